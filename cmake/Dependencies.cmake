@@ -1,0 +1,11 @@
+# Outside libraries every part of the tree may use.
+find_package(Threads REQUIRED)
+find_package(AndroidBase REQUIRED)
+find_package(Protobuf 3.21 REQUIRED)
+find_package(PNG REQUIRED)
+find_package(Libdrm REQUIRED)
+find_package(OpenSSL 3 REQUIRED COMPONENTS Crypto)
+find_package(GTest REQUIRED)
+if(WV_BENCHMARKS)
+    find_package(benchmark REQUIRED)
+endif()
