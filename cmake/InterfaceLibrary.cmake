@@ -1,0 +1,60 @@
+# wv_add_hidl_library(<package@version>
+#     ROOTS <prefix>:<dir> [...]     package roots idlc reads (the package's own first)
+#     [LINKS <target> ...])          libraries of the packages it imports
+#
+# Builds the shared interface library of one HIDL package from the .hal files
+# in the calling folder: idlc runs at build time into the build tree
+# (<binary dir>/gen), depending on every .hal file and current.txt of the
+# roots and on the idlc binary. The target is named after the package with
+# '@' turned into '-' (vendor.x-2.0); the library file keeps the package name
+# (libvendor.x@2.0.so). Consumers include <vendor/x/2.0/IFoo.h> and friends.
+function(wv_add_hidl_library package)
+    cmake_parse_arguments(A "" "" "ROOTS;LINKS" ${ARGN})
+    string(REPLACE "@" ";" parts "${package}")
+    list(GET parts 0 name)
+    list(GET parts 1 version)
+    string(REPLACE "." "/" name_dir "${name}")
+    set(rel "${name_dir}/${version}")
+    set(gen "${CMAKE_CURRENT_BINARY_DIR}/gen")
+    string(REPLACE "@" "-" target "${package}")
+
+    file(GLOB hal_files CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.hal")
+    set(outputs)
+    set(sources)
+    set(root_args)
+    set(inputs)
+    foreach(root IN LISTS A_ROOTS)
+        list(APPEND root_args -r "${root}")
+        string(REGEX REPLACE "^[^:]*:" "" root_dir "${root}")
+        file(GLOB_RECURSE root_hals CONFIGURE_DEPENDS "${root_dir}/*.hal")
+        list(APPEND inputs ${root_hals})
+        if(EXISTS "${root_dir}/current.txt")
+            list(APPEND inputs "${root_dir}/current.txt")
+        endif()
+    endforeach()
+    foreach(hal IN LISTS hal_files)
+        get_filename_component(stem "${hal}" NAME_WE)
+        if(stem STREQUAL "types")
+            list(APPEND outputs "${gen}/include/${rel}/types.h" "${gen}/include/${rel}/hwtypes.h")
+            list(APPEND sources "${gen}/src/${rel}/types.cpp")
+        else()
+            string(REGEX REPLACE "^I" "" base "${stem}")
+            foreach(header I${base} BpHw${base} BnHw${base} Bs${base})
+                list(APPEND outputs "${gen}/include/${rel}/${header}.h")
+            endforeach()
+            list(APPEND sources "${gen}/src/${rel}/${base}All.cpp")
+        endif()
+    endforeach()
+
+    add_custom_command(
+        OUTPUT ${outputs} ${sources}
+        COMMAND idlc -o "${gen}" ${root_args} "${package}"
+        DEPENDS idlc ${inputs}
+        COMMENT "idlc ${package}"
+        VERBATIM)
+    add_library(${target} SHARED ${sources} ${outputs})
+    wv_target_warnings(${target})
+    set_target_properties(${target} PROPERTIES OUTPUT_NAME "${package}")
+    target_include_directories(${target} PUBLIC "${gen}/include")
+    target_link_libraries(${target} PUBLIC platform_hidlbase ${A_LINKS})
+endfunction()

@@ -1,0 +1,407 @@
+#include "sema/model.h"
+
+#include <dirent.h>
+
+#include <algorithm>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "hidl/parser.h"
+
+namespace idlc::sema {
+
+const Hash& BaseInterface::HashValue() {
+    // The platform's published hash of android.hidl.base@1.0::IBase.
+    static const Hash kHash = {0xec, 0x7f, 0xd7, 0x9e, 0xd0, 0x2d, 0xfa, 0x85, 0xbc, 0x49, 0x94,
+                               0x26, 0xad, 0xae, 0x3e, 0xbe, 0x23, 0xef, 0x05, 0x24, 0xf3, 0xcd,
+                               0x69, 0x57, 0x13, 0x93, 0x24, 0xb8, 0x3b, 0x18, 0xca, 0x4c};
+    return kHash;
+}
+
+namespace {
+
+bool ReadFile(const std::string& path, std::string* out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    *out = s.str();
+    return true;
+}
+
+std::vector<std::string> HalFiles(const std::string& dir) {
+    std::vector<std::string> names;
+    DIR* d = opendir(dir.c_str());
+    if (!d) return names;
+    while (dirent* e = readdir(d)) {
+        std::string n = e->d_name;
+        if (n.size() > 4 && n.compare(n.size() - 4, 4, ".hal") == 0) names.push_back(n);
+    }
+    closedir(d);
+    std::sort(names.begin(), names.end());
+    // types.hal first, so that a package's shared types come before its interfaces.
+    std::stable_partition(names.begin(), names.end(),
+                          [](const std::string& n) { return n == "types.hal"; });
+    return names;
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
+Model::Model(std::vector<PackageRoot> roots, Diagnostics& diags)
+    : roots_(std::move(roots)), diags_(diags) {
+    for (const PackageRoot& r : roots_) LoadHashes(r);
+}
+
+Model::~Model() = default;
+
+void Model::LoadHashes(const PackageRoot& root) {
+    std::string path = root.dir + "/current.txt";
+    std::string text;
+    if (!ReadFile(path, &text)) return;
+    std::istringstream in(text);
+    std::string line;
+    int n = 0;
+    while (std::getline(in, line)) {
+        ++n;
+        size_t hash = line.find('#');
+        if (hash != std::string::npos) line.resize(hash);
+        std::istringstream fields(line);
+        std::string hex, name;
+        if (!(fields >> hex)) continue;
+        Hash h{};
+        bool ok = (fields >> name) && hex.size() == 64;
+        for (size_t i = 0; ok && i < 32; ++i) {
+            int hi = HexDigit(hex[2 * i]), lo = HexDigit(hex[2 * i + 1]);
+            ok = hi >= 0 && lo >= 0;
+            h[i] = static_cast<uint8_t>(hi * 16 + lo);
+        }
+        if (!ok) {
+            diags_.Error(path, n, "expected '<64 hex digits> <package>::<Interface>'");
+            continue;
+        }
+        hashes_[name] = h;
+    }
+}
+
+bool Model::SplitFqName(const std::string& fq, std::string* name, std::string* version,
+                        std::string* dir) const {
+    size_t at = fq.find('@');
+    if (at == std::string::npos || at == 0 || at + 1 >= fq.size()) return false;
+    *name = fq.substr(0, at);
+    *version = fq.substr(at + 1);
+    for (const PackageRoot& r : roots_) {
+        if (*name == r.prefix) {
+            *dir = r.dir + "/" + *version;
+            return true;
+        }
+        if (name->compare(0, r.prefix.size() + 1, r.prefix + ".") == 0) {
+            std::string rest = name->substr(r.prefix.size() + 1);
+            std::replace(rest.begin(), rest.end(), '.', '/');
+            *dir = r.dir + "/" + rest + "/" + *version;
+            return true;
+        }
+    }
+    dir->clear();
+    return true;
+}
+
+const ast::Package* Model::Load(const std::string& fq) {
+    auto it = packages_.find(fq);
+    if (it != packages_.end()) return it->second.get();
+    std::string name, version, dir;
+    if (!SplitFqName(fq, &name, &version, &dir)) {
+        diags_.Error(fq, 0, "not a package name (expected a.b@1.0)");
+        return nullptr;
+    }
+    if (dir.empty()) {
+        diags_.Error(fq, 0, "no package root given for " + name);
+        return nullptr;
+    }
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const std::string& n : HalFiles(dir)) {
+        std::string text;
+        if (!ReadFile(dir + "/" + n, &text)) {
+            diags_.Error(dir + "/" + n, 0, "cannot read file");
+            return nullptr;
+        }
+        files.emplace_back(dir + "/" + n, text);
+    }
+    if (files.empty()) {
+        diags_.Error(dir, 0, "no .hal files for package " + fq);
+        return nullptr;
+    }
+    return LoadFromSources(fq, files);
+}
+
+const ast::Package* Model::LoadFromSources(
+    const std::string& fq, const std::vector<std::pair<std::string, std::string>>& files) {
+    if (loading_[fq]) {
+        diags_.Error(fq, 0, "packages import each other in a cycle");
+        return nullptr;
+    }
+    auto pkg = std::make_unique<ast::Package>();
+    size_t at = fq.find('@');
+    pkg->name = fq.substr(0, at);
+    pkg->version = at == std::string::npos ? "" : fq.substr(at + 1);
+    for (const auto& [path, text] : files) {
+        auto file = hidl::ParseFile(path, text, diags_);
+        if (!file) return nullptr;
+        if (file->package != fq) {
+            diags_.Error(path, 1, "file declares package " + file->package + ", expected " + fq);
+            return nullptr;
+        }
+        pkg->files.push_back(std::move(file));
+    }
+    loading_[fq] = true;
+    const ast::Package* done = Finish(std::move(pkg));
+    loading_[fq] = false;
+    return done;
+}
+
+const ast::Package* Model::Finish(std::unique_ptr<ast::Package> pkg) {
+    // Every declaration knows its package before any name is bound.
+    std::vector<ast::Decl*> stack;
+    for (auto& f : pkg->files) {
+        for (auto& d : f->decls) stack.push_back(d.get());
+    }
+    std::set<std::string> seen;
+    for (size_t i = 0; i < stack.size(); ++i) {
+        ast::Decl* d = stack[i];
+        d->package = pkg.get();
+        if (!seen.insert(d->LocalName()).second) {
+            diags_.Error(d->file, d->line, "'" + d->LocalName() + "' is declared twice");
+        }
+        for (auto& n : d->nested) stack.push_back(n.get());
+    }
+    if (diags_.HasErrors()) return nullptr;
+    ast::Package* raw = pkg.get();
+    // Imported packages load first, so that their declarations can be bound.
+    std::set<const ast::Package*> deps;
+    for (auto& f : raw->files) {
+        for (const ast::Import& imp : f->imports) {
+            if (imp.package == raw->FqName()) continue;
+            const ast::Package* dep = Load(imp.package);
+            if (!dep) {
+                diags_.Error(f->path, imp.line, "cannot import " + imp.package);
+                return nullptr;
+            }
+            if (!imp.name.empty() && !Lookup(*dep, imp.name)) {
+                diags_.Error(f->path, imp.line,
+                             "package " + imp.package + " has no type " + imp.name);
+                return nullptr;
+            }
+        }
+    }
+    packages_[raw->FqName()] = std::move(pkg);
+    if (!ResolvePackage(*raw)) {
+        packages_.erase(raw->FqName());
+        return nullptr;
+    }
+    return raw;
+}
+
+const ast::Decl* Model::Lookup(const ast::Package& pkg, const std::string& dotted) const {
+    size_t dot = dotted.find('.');
+    std::string first = dotted.substr(0, dot);
+    const ast::Decl* found = nullptr;
+    for (const auto& f : pkg.files) {
+        for (const auto& d : f->decls) {
+            if (d->name == first) found = d.get();
+        }
+    }
+    while (found && dot != std::string::npos) {
+        size_t next = dotted.find('.', dot + 1);
+        std::string part =
+            dotted.substr(dot + 1, next == std::string::npos ? next : next - dot - 1);
+        const ast::Decl* inner = nullptr;
+        for (const auto& n : found->nested) {
+            if (n->name == part) inner = n.get();
+        }
+        found = inner;
+        dot = next;
+    }
+    return found;
+}
+
+bool Model::ResolvePackage(ast::Package& pkg) {
+    bool ok = true;
+    for (auto& f : pkg.files) {
+        for (auto& d : f->decls) ok = ResolveDecl(pkg, *f, *d) && ok;
+    }
+    if (!ok) return false;
+    // Codes follow the parent's: an extending interface continues the count.
+    for (auto& f : pkg.files) {
+        for (auto& d : f->decls) {
+            if (d->kind != ast::Decl::Kind::kInterface) continue;
+            uint32_t first = 1;
+            for (const ast::Decl* p = d->parent; p; p = p->parent) {
+                first += static_cast<uint32_t>(p->methods.size());
+            }
+            std::set<std::string> names;
+            for (auto& m : d->methods) {
+                m.code = first++;
+                if (!names.insert(m.name).second) {
+                    diags_.Error(f->path, m.line, "method '" + m.name + "' is declared twice");
+                    ok = false;
+                }
+            }
+        }
+    }
+    return ok;
+}
+
+bool Model::ResolveDecl(ast::Package& pkg, const ast::File& file, ast::Decl& decl) {
+    bool ok = true;
+    for (auto& n : decl.nested) ok = ResolveDecl(pkg, file, *n) && ok;
+    for (auto& field : decl.fields) ok = ResolveType(pkg, file, &decl, field.type) && ok;
+    switch (decl.kind) {
+        case ast::Decl::Kind::kEnum: {
+            if (decl.underlying.kind != ast::TypeRef::Kind::kBuiltin ||
+                decl.underlying.builtin >= ast::Builtin::kFloat) {
+                diags_.Error(file.path, decl.line,
+                             "enum '" + decl.name + "' needs an integer underlying type");
+                return false;
+            }
+            break;
+        }
+        case ast::Decl::Kind::kSafeUnion:
+            if (decl.fields.empty() || decl.fields.size() > 256) {
+                diags_.Error(file.path, decl.line,
+                             "safe_union '" + decl.name + "' needs 1 to 256 members");
+                ok = false;
+            }
+            break;
+        case ast::Decl::Kind::kInterface: {
+            if (!decl.extends.spelled.empty() &&
+                decl.extends.spelled != BaseInterface::kDescriptor) {
+                if (!ResolveType(pkg, file, &decl, decl.extends)) return false;
+                if (decl.extends.decl->kind != ast::Decl::Kind::kInterface) {
+                    diags_.Error(file.path, decl.extends.line,
+                                 "'" + decl.extends.spelled + "' is not an interface");
+                    return false;
+                }
+                decl.parent = decl.extends.decl;
+            }
+            for (auto& m : decl.methods) {
+                for (auto& a : m.args) ok = ResolveType(pkg, file, &decl, a.type) && ok;
+                for (auto& r : m.results) ok = ResolveType(pkg, file, &decl, r.type) && ok;
+            }
+            break;
+        }
+        case ast::Decl::Kind::kStruct:
+            break;
+    }
+    return ok;
+}
+
+bool Model::ResolveType(ast::Package& pkg, const ast::File& file, const ast::Decl* scope,
+                        ast::TypeRef& type) {
+    if (type.kind == ast::TypeRef::Kind::kVec || type.kind == ast::TypeRef::Kind::kArray) {
+        return ResolveType(pkg, file, scope, *type.element);
+    }
+    if (type.kind != ast::TypeRef::Kind::kNamed) return true;
+    const std::string& s = type.spelled;
+    const ast::Decl* found = nullptr;
+    const ast::Package* from = nullptr;
+    size_t sep = s.find("::");
+    if (sep != std::string::npos) {
+        std::string p = s.substr(0, sep);
+        if (p[0] == '@') p = pkg.name + p;
+        if (p == pkg.FqName()) {
+            from = &pkg;
+        } else {
+            bool imported = false;
+            for (const ast::Import& imp : file.imports) imported |= imp.package == p;
+            from = imported ? packages_.count(p) ? packages_.at(p).get() : nullptr : Load(p);
+            if (from && !imported) pkg.dependencies.push_back(from);
+        }
+        if (!from) {
+            diags_.Error(file.path, type.line, "unknown package in '" + s + "'");
+            return false;
+        }
+        found = Lookup(*from, s.substr(sep + 2));
+    } else {
+        // Innermost scope first, then the package, then what the file imports.
+        for (const ast::Decl* sc = scope; sc && !found; sc = sc->outer) {
+            for (const auto& n : sc->nested) {
+                if (n->name == s.substr(0, s.find('.'))) {
+                    found = Lookup(pkg, sc->LocalName() + "." + s);
+                }
+            }
+        }
+        if (!found) found = Lookup(pkg, s);
+        for (const ast::Import& imp : file.imports) {
+            if (found) break;
+            auto it = packages_.find(imp.package);
+            if (it == packages_.end()) continue;
+            std::string head = s.substr(0, s.find('.'));
+            if (imp.name.empty() || imp.name == head) found = Lookup(*it->second, s);
+            if (found) from = it->second.get();
+        }
+    }
+    if (!found) {
+        diags_.Error(file.path, type.line, "unknown type '" + s + "'");
+        return false;
+    }
+    if (from && from != &pkg &&
+        std::find(pkg.dependencies.begin(), pkg.dependencies.end(), from) ==
+            pkg.dependencies.end()) {
+        pkg.dependencies.push_back(from);
+    }
+    if (found->kind == ast::Decl::Kind::kInterface && scope &&
+        !(scope->kind == ast::Decl::Kind::kInterface && &type == &scope->extends)) {
+        diags_.Error(file.path, type.line, "interface references as values are not supported");
+        return false;
+    }
+    type.decl = found;
+    return true;
+}
+
+std::string Model::Descriptor(const ast::Decl& iface) {
+    return iface.package->FqName() + "::" + iface.LocalName();
+}
+
+std::vector<std::string> Model::InterfaceChain(const ast::Decl& iface) const {
+    std::vector<std::string> chain;
+    for (const ast::Decl* d = &iface; d; d = d->parent) chain.push_back(Descriptor(*d));
+    chain.push_back(BaseInterface::kDescriptor);
+    return chain;
+}
+
+std::vector<Hash> Model::HashChain(const ast::Decl& iface) const {
+    std::vector<Hash> chain;
+    chain.push_back(Hash{});
+    for (const ast::Decl* d = iface.parent; d; d = d->parent) {
+        auto it = hashes_.find(Descriptor(*d));
+        if (it == hashes_.end()) {
+            diags_.Error(d->file, d->line,
+                         "no frozen hash for " + Descriptor(*d) + " in its root's current.txt");
+            chain.push_back(Hash{});
+        } else {
+            chain.push_back(it->second);
+        }
+    }
+    chain.push_back(BaseInterface::HashValue());
+    return chain;
+}
+
+std::vector<std::pair<const ast::Decl*, const ast::Method*>> Model::AllMethods(
+    const ast::Decl& iface) {
+    std::vector<const ast::Decl*> line;
+    for (const ast::Decl* d = &iface; d; d = d->parent) line.insert(line.begin(), d);
+    std::vector<std::pair<const ast::Decl*, const ast::Method*>> out;
+    for (const ast::Decl* d : line) {
+        for (const auto& m : d->methods) out.emplace_back(d, &m);
+    }
+    return out;
+}
+
+}  // namespace idlc::sema

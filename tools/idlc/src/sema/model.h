@@ -1,0 +1,74 @@
+#pragma once
+
+// Loads packages from their roots, binds every type name and numbers the
+// methods. A package root maps a name prefix to a folder, as in
+//   vendor.vantor_quorvel.displayoffload -> interfaces/displayoffload
+// where package vendor.vantor_quorvel.displayoffload@2.0 is the folder 2.0/.
+// A root may hold current.txt with the frozen hashes of its interfaces
+// ("<64 hex digits> <package>::<Interface>" per line).
+
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ast/ast.h"
+#include "common/diagnostics.h"
+
+namespace idlc::sema {
+
+struct PackageRoot {
+    std::string prefix;
+    std::string dir;
+};
+
+using Hash = std::array<uint8_t, 32>;
+
+// The platform's base interface every interface derives from.
+struct BaseInterface {
+    static constexpr const char* kDescriptor = "android.hidl.base@1.0::IBase";
+    static const Hash& HashValue();
+};
+
+class Model {
+  public:
+    Model(std::vector<PackageRoot> roots, Diagnostics& diags);
+    ~Model();
+
+    // Loads `fqName` ("a.b@1.0") with everything it imports; null on error.
+    const ast::Package* Load(const std::string& fqName);
+
+    // Adds a package from source text directly (tests); files are (name, text).
+    const ast::Package* LoadFromSources(
+        const std::string& fqName, const std::vector<std::pair<std::string, std::string>>& files);
+
+    // Descriptor of an interface: "<package>@<version>::<Name>".
+    static std::string Descriptor(const ast::Decl& iface);
+    // Own entry first, then each ancestor, the base last.
+    std::vector<std::string> InterfaceChain(const ast::Decl& iface) const;
+    // Matching hashes: zero for the own entry, frozen hashes for ancestors.
+    std::vector<Hash> HashChain(const ast::Decl& iface) const;
+    // Methods of the interface and all its ancestors, by code.
+    static std::vector<std::pair<const ast::Decl*, const ast::Method*>> AllMethods(
+        const ast::Decl& iface);
+
+  private:
+    bool SplitFqName(const std::string& fq, std::string* name, std::string* version,
+                     std::string* dir) const;
+    const ast::Package* Finish(std::unique_ptr<ast::Package> pkg);
+    bool ResolvePackage(ast::Package& pkg);
+    bool ResolveDecl(ast::Package& pkg, const ast::File& file, ast::Decl& decl);
+    bool ResolveType(ast::Package& pkg, const ast::File& file, const ast::Decl* scope,
+                     ast::TypeRef& type);
+    const ast::Decl* Lookup(const ast::Package& pkg, const std::string& dotted) const;
+    void LoadHashes(const PackageRoot& root);
+
+    std::vector<PackageRoot> roots_;
+    Diagnostics& diags_;
+    std::map<std::string, std::unique_ptr<ast::Package>> packages_;
+    std::map<std::string, bool> loading_;
+    std::map<std::string, Hash> hashes_;  // descriptor -> frozen hash
+};
+
+}  // namespace idlc::sema

@@ -1,0 +1,74 @@
+#include "sema/model.h"
+
+#include <gtest/gtest.h>
+
+namespace idlc {
+namespace {
+
+using Sources = std::vector<std::pair<std::string, std::string>>;
+
+TEST(ModelTest, UnknownNamesAreReportedWhereUsed) {
+    struct Case {
+        const char* source;
+        const char* error;
+    } cases[] = {
+        {"package p@1.0;\nstruct S {\n  Missing m;\n};", "s.hal:3: unknown type 'Missing'"},
+        {"package p@1.0;\ninterface I extends S {};\nstruct S { bool b; };",
+         "s.hal:2: 'S' is not an interface"},
+        {"package p@1.0;\nstruct S { bool b; };\nstruct S { bool c; };",
+         "s.hal:3: 'S' is declared twice"},
+        {"package p@1.0;\ninterface I {\n  f();\n  f();\n};",
+         "s.hal:4: method 'f' is declared twice"},
+        {"package p@1.0;\nenum E : float { A };",
+         "s.hal:2: enum 'E' needs an integer underlying type"},
+        {"package p@1.0;\ninterface I {};\nstruct S {\n  I i;\n};",
+         "s.hal:4: interface references as values are not supported"},
+    };
+    for (const Case& c : cases) {
+        Diagnostics diags;
+        sema::Model model({}, diags);
+        EXPECT_EQ(model.LoadFromSources("p@1.0", Sources{{"s.hal", c.source}}), nullptr);
+        ASSERT_FALSE(diags.Errors().empty()) << c.source;
+        EXPECT_EQ(diags.Errors()[0], c.error);
+    }
+}
+
+TEST(ModelTest, NestedAndImportedNamesResolve) {
+    Diagnostics diags;
+    sema::Model model({{"vendor.vantor_quorvel.displayoffload", WV_DISPLAYOFFLOAD_DIR}}, diags);
+    const ast::Package* pkg = model.Load("vendor.vantor_quorvel.displayoffload@2.0");
+    ASSERT_NE(pkg, nullptr) << diags.Text();
+    std::vector<std::string> deps;
+    for (const ast::Package* d : pkg->dependencies) deps.push_back(d->FqName());
+    EXPECT_EQ(deps, (std::vector<std::string>{"vendor.vantor_quorvel.displayoffload@1.0",
+                                              "vendor.vantor_quorvel.displayoffload@1.1"}));
+}
+
+TEST(ModelTest, CodesContinueTheParentsAndChainsEndInTheBase) {
+    const char* base = "package v.p@1.0;\ninterface IA {\n  a1();\n  a2();\n};";
+    const char* derived =
+        "package v.p@1.1;\nimport v.p@1.0::IA;\ninterface IA extends @1.0::IA {\n  b1();\n};";
+    Diagnostics diags;
+    sema::Model model({}, diags);
+    const ast::Package* p10 = model.LoadFromSources("v.p@1.0", Sources{{"IA.hal", base}});
+    ASSERT_NE(p10, nullptr) << diags.Text();
+    const ast::Package* p11 = model.LoadFromSources("v.p@1.1", Sources{{"IA.hal", derived}});
+    ASSERT_NE(p11, nullptr) << diags.Text();
+    const ast::Decl& ia = *p11->Interfaces()[0];
+    auto all = sema::Model::AllMethods(ia);
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0].second->code, 1u);
+    EXPECT_EQ(all[1].second->code, 2u);
+    EXPECT_EQ(all[2].second->name, "b1");
+    EXPECT_EQ(all[2].second->code, 3u);
+    EXPECT_EQ(model.InterfaceChain(ia), (std::vector<std::string>{"v.p@1.1::IA", "v.p@1.0::IA",
+                                                                  "android.hidl.base@1.0::IBase"}));
+    // The parent has no frozen hash here: reported, not guessed.
+    auto hashes = model.HashChain(ia);
+    EXPECT_EQ(hashes.size(), 3u);
+    ASSERT_EQ(diags.Errors().size(), 1u);
+    EXPECT_NE(diags.Errors()[0].find("no frozen hash for v.p@1.0::IA"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace idlc
