@@ -1,11 +1,11 @@
 // Verify on fuzzed input, under both keys: it answers 1 or 2 (a forged
 // signature is out of reach) and writes the outputs only for 1.
 //
-// Each input is tried as it is, and laid over a header that already carries
-// the default test key's modulus: input byte 0 picks whether the body digest
-// is fixed up, the rest is written from offset 1024 on (magic, generation,
-// body size, flags, ...), and the image is at least 6144 bytes long. So every
-// check down to the signature gets reached.
+// Each input is tried as it is, and XORed over an image of at least 6144 bytes
+// whose header passes every check but the signature (default test key's
+// modulus, magic, generation, body size, flags): input byte 0 picks whether the
+// body digest is fixed up afterwards, the rest is XORed in from offset 1024 on.
+// So every check down to the signature gets reached.
 
 #include <android/log.h>
 #include <openssl/sha.h>
@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 #include "SignedImage.h"
@@ -47,9 +46,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!verifiers[0]->Initialize() || !verifiers[1]->Initialize()) abort();
     }
 
-    std::vector<uint8_t> image(std::max(kMinLength, kFieldsOffset + size), 0);
+    signature_test::Bytes image(std::max(kMinLength, kFieldsOffset + size), 0);
     std::copy(modulus.begin(), modulus.end(), image.begin() + signature_test::kModulusOffset);
-    if (size > 1) memcpy(image.data() + kFieldsOffset, data + 1, size - 1);
+    signature_test::PutLe32(image, signature_test::kMagicOffset, signature_test::kMagic);
+    signature_test::PutLe32(image, signature_test::kGenerationOffset, 1);
+    signature_test::PutLe32(image, signature_test::kBodySizeOffset,
+                            static_cast<uint32_t>(image.size() - signature_test::kHeaderSize));
+    signature_test::PutLe32(image, signature_test::kFlagsOffset, signature_test::kValidFlags);
+    for (size_t i = 1; i < size; ++i) image[kFieldsOffset + i - 1] ^= data[i];
     if (size > 0 && (data[0] & 1)) {
         SHA256(image.data() + signature_test::kHeaderSize,
                image.size() - signature_test::kHeaderSize,
