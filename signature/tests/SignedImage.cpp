@@ -75,8 +75,6 @@ std::string OpensslCli::Write(const std::string& name, const unsigned char* data
     return path;
 }
 
-Bytes OpensslCli::Read(const std::string& path) { return ReadFile(path); }
-
 int OpensslCli::Run(const std::vector<std::string>& args) {
     std::vector<char*> argv;
     std::string program = SIGNATURE_OPENSSL;
@@ -107,7 +105,7 @@ void OpensslCli::RunOrThrow(const std::vector<std::string>& args) {
     if (status != 0) {
         std::string cmd = "openssl";
         for (const std::string& a : args) cmd += " " + a;
-        Bytes log = Read(dir_ + "/openssl.log");
+        Bytes log = ReadFile(dir_ + "/openssl.log");
         throw std::runtime_error(cmd + " exited " + std::to_string(status) + ": " +
                                  std::string(log.begin(), log.end()));
     }
@@ -116,7 +114,7 @@ void OpensslCli::RunOrThrow(const std::vector<std::string>& args) {
 Bytes OpensslCli::Sha256(const unsigned char* data, size_t size) {
     std::string in = Write("digest.in", data, size);
     RunOrThrow({"dgst", "-sha256", "-binary", "-out", dir_ + "/digest.out", in});
-    Bytes digest = Read(dir_ + "/digest.out");
+    Bytes digest = ReadFile(dir_ + "/digest.out");
     if (digest.size() != 32) throw std::runtime_error("openssl gave a short digest");
     return digest;
 }
@@ -133,7 +131,7 @@ Bytes OpensslCli::Sign(Key key, const SignOptions& options, const unsigned char*
     }
     args.insert(args.end(), {"-out", dir_ + "/sign.out", in});
     RunOrThrow(args);
-    Bytes signature = Read(dir_ + "/sign.out");
+    Bytes signature = ReadFile(dir_ + "/sign.out");
     if (signature.size() != kSignatureSize) throw std::runtime_error("unexpected signature size");
     return signature;
 }
@@ -145,7 +143,7 @@ bool OpensslCli::VerifyImageSignature(Key key, const unsigned char* signature,
     int status = Run({"dgst", "-sha256", "-verify", PublicKeyPath(key), "-sigopt",
                       "rsa_padding_mode:pss", "-sigopt", "rsa_pss_saltlen:32", "-sigopt",
                       "rsa_mgf1_md:sha256", "-signature", sig, in});
-    Bytes log = Read(dir_ + "/openssl.log");
+    Bytes log = ReadFile(dir_ + "/openssl.log");
     bool ok = std::string(log.begin(), log.end()).find("Verified OK") != std::string::npos;
     if (ok != (status == 0))
         throw std::runtime_error("openssl -verify: exit status and output differ");

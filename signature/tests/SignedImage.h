@@ -47,7 +47,6 @@ class OpensslCli {
 
   private:
     std::string Write(const std::string& name, const unsigned char* data, size_t size);
-    Bytes Read(const std::string& path);
     // Exit status of openssl with these arguments; output goes to a log file
     // that a failure message quotes.
     int Run(const std::vector<std::string>& args);
