@@ -5,7 +5,7 @@
 
 #include <stddef.h>
 
-#include <memory>
+#include <atomic>
 #include <string>
 
 #include <transport/Object.h>
@@ -14,6 +14,7 @@ namespace transport {
 
 namespace detail {
 class Runtime;
+void resetRuntimeAfterFork();
 }  // namespace detail
 
 // Directory of the sockets: env "WV_SERVICE_DIR", else this default.
@@ -51,12 +52,13 @@ class ProcessState {
     // directory owner-only if needed. Fails when another manager is live.
     status_t becomeContextManager(const sp<LocalObject>& registry);
 
-    detail::Runtime& runtime() { return *runtime_; }
+    detail::Runtime& runtime() { return *runtime_.load(std::memory_order_acquire); }
 
   private:
+    friend void detail::resetRuntimeAfterFork();
     ProcessState();
     ~ProcessState() = delete;
-    std::unique_ptr<detail::Runtime> runtime_;
+    std::atomic<detail::Runtime*> runtime_;
 };
 
 }  // namespace transport

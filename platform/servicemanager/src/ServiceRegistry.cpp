@@ -1,0 +1,103 @@
+#include <servicemanager/ServiceRegistry.h>
+
+#include <thread>
+
+#include <transport/ProcessState.h>
+
+#include "RegistryWire.h"
+
+namespace transport {
+
+using android::BAD_VALUE;
+using android::DEAD_OBJECT;
+using android::OK;
+
+namespace {
+constexpr std::chrono::milliseconds kPollPeriod{10};
+}  // namespace
+
+status_t RegistrationListener::onTransact(uint32_t code, Message& data, Message* reply,
+                                          uint32_t flags) {
+    if (code != registry::kOnRegistration) {
+        return LocalObject::onTransact(code, data, reply, flags);
+    }
+    registry::Reader in(data.data);
+    std::string name;
+    uint8_t preexisting = 0;
+    if (!in.readString(&name) || !in.readU8(&preexisting) || !in.atEnd()) return BAD_VALUE;
+    onRegistration(name, preexisting != 0);
+    return OK;
+}
+
+ServiceRegistry::ServiceRegistry() = default;
+
+ServiceRegistry::ServiceRegistry(sp<Object> manager) : manager_(std::move(manager)) {}
+
+sp<Object> ServiceRegistry::manager() {
+    if (manager_ != nullptr) return manager_;
+    return ProcessState::self()->getContextObject();
+}
+
+status_t ServiceRegistry::add(const std::string& name, const sp<Object>& service) {
+    if (!registry::isValidName(name) || service == nullptr) return BAD_VALUE;
+    sp<Object> m = manager();
+    if (m == nullptr) return DEAD_OBJECT;
+    Message data, reply;
+    registry::writeString(&data.data, name);
+    data.objects.push_back(service);
+    return m->transact(registry::kAdd, data, &reply, 0);
+}
+
+sp<Object> ServiceRegistry::check(const std::string& name) {
+    if (!registry::isValidName(name)) return nullptr;
+    sp<Object> m = manager();
+    if (m == nullptr) return nullptr;
+    Message data, reply;
+    registry::writeString(&data.data, name);
+    if (m->transact(registry::kCheck, data, &reply, 0) != OK || reply.objects.size() != 1) {
+        return nullptr;
+    }
+    return reply.objects[0];
+}
+
+sp<Object> ServiceRegistry::get(const std::string& name, std::chrono::milliseconds wait) {
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    for (;;) {
+        sp<Object> service = check(name);
+        if (service != nullptr) return service;
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return nullptr;
+        std::this_thread::sleep_for(std::min(left, kPollPeriod));
+    }
+}
+
+std::vector<std::string> ServiceRegistry::list() {
+    std::vector<std::string> names;
+    sp<Object> m = manager();
+    if (m == nullptr) return names;
+    Message data, reply;
+    if (m->transact(registry::kList, data, &reply, 0) != OK) return names;
+    registry::Reader in(reply.data);
+    uint32_t count = 0;
+    if (!in.readU32(&count)) return names;
+    for (uint32_t i = 0; i < count; ++i) {
+        std::string name;
+        if (!in.readString(&name)) return {};
+        names.push_back(std::move(name));
+    }
+    return names;
+}
+
+status_t ServiceRegistry::registerForNotifications(const std::string& name,
+                                                   const sp<RegistrationListener>& listener) {
+    if (!registry::isValidName(name) || listener == nullptr) return BAD_VALUE;
+    sp<Object> m = manager();
+    if (m == nullptr) return DEAD_OBJECT;
+    Message data, reply;
+    registry::writeString(&data.data, name);
+    data.objects.push_back(listener);
+    return m->transact(registry::kRegisterForNotifications, data, &reply, 0);
+}
+
+}  // namespace transport

@@ -1,0 +1,169 @@
+#pragma once
+
+// The per-process transport runtime behind ProcessState.
+//
+// Connections. Every process listens on "<dir>/<key>" (its key is
+// "p<pid>-<random>"; the service manager's is "servicemanager"). Between two
+// processes there are:
+//  - control connections: each side opens one to the other as soon as it
+//    exports an object to, or holds a reference from, that peer. They carry
+//    RELEASE and TRANSFER and stay open for the life of the process, so their
+//    hang-up is the peer's death.
+//  - lanes: each thread that calls into a peer opens its own lane to it and
+//    waits for its reply on that lane. The callee serves the call on a pool
+//    thread that owns the lane until it replied; calls it makes back into the
+//    caller's process while doing so go back over the same lane and are
+//    served by the caller's waiting thread (so a pool of one never
+//    deadlocks on a callback).
+// Calls go straight from caller to callee; the service manager only hands out
+// references.
+//
+// Pool threads wait in one epoll set over the listening socket, every
+// accepted connection and the outgoing control connections (one-shot, so one
+// thread owns a connection while it handles a message from it).
+
+#include <stdint.h>
+#include <sys/socket.h>
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include <android-base/unique_fd.h>
+
+#include <transport/Message.h>
+#include <transport/Object.h>
+
+#include "Exports.h"
+#include "Frame.h"
+#include "SocketIo.h"
+
+namespace transport::detail {
+
+class Proxy;
+
+inline constexpr const char* kContextManagerKey = "servicemanager";
+// Bound on waiting for the reply of a two-way call.
+inline constexpr int kCallTimeoutMs = 60000;
+
+struct Connection {
+    Connection();
+    ~Connection();
+    const uint64_t generation;  // fork generation it was made in
+    uint64_t serial = 0;
+    android::base::unique_fd fd;
+    bool outgoing = false;  // opened by this process
+    bool helloSeen = false;
+    ConnectionRole role = ConnectionRole::kLane;
+    std::string peerKey;
+    std::atomic<bool> closed{false};
+    std::mutex sendMutex;  // control connections have many senders
+};
+
+struct Peer {
+    explicit Peer(std::string k) : key(std::move(k)) {}
+    const std::string key;
+    std::atomic<bool> dead{false};
+    std::mutex mutex;  // guards controlOut
+    std::shared_ptr<Connection> controlOut;
+    pid_t pid = 0;  // learnt from the control connection; guarded by mutex
+};
+
+class Runtime {
+  public:
+    Runtime();
+    ~Runtime() = delete;  // lives for the whole process
+
+    // Pool.
+    void setMaxThreads(size_t maxThreads, bool callerWillJoin);
+    void startThreadPool();
+    void joinThreadPool();
+    void shutdown();
+
+    sp<Object> contextObject();
+    status_t becomeContextManager(const sp<LocalObject>& registry);
+
+    // Calls from Proxy.
+    status_t transact(Proxy& proxy, uint32_t code, Message& data, Message* reply, uint32_t flags);
+    void proxyDestroyed(Proxy* proxy);
+
+    // Forget everything inherited through fork() (child side; the old runtime
+    // is abandoned, its descriptors closed).
+    void abandonAfterFork();
+    bool abandoned() const { return abandoned_.load(std::memory_order_acquire); }
+
+    const std::string& directory() const { return directory_; }
+
+  private:
+    status_t ensureStarted();
+    status_t startLocked();
+    std::shared_ptr<Peer> peerFor(const std::string& key);
+    // Opens the control connection to `peer` if there is none. False when the
+    // peer is dead.
+    bool ensureControl(const std::shared_ptr<Peer>& peer);
+    std::shared_ptr<Connection> openConnection(const std::string& key, ConnectionRole role,
+                                               status_t* error);
+    void addToEpoll(const std::shared_ptr<Connection>& connection);
+    void rearm(const std::shared_ptr<Connection>& connection);
+    void closeConnection(const std::shared_ptr<Connection>& connection);
+    void peerDied(const std::string& key);
+    bool controlHungUp(const std::shared_ptr<Peer>& peer);
+
+    // Objects on the wire.
+    status_t encodeObjects(const std::vector<sp<Object>>& objects, const std::shared_ptr<Peer>& to,
+                           std::vector<uint8_t>* table, std::vector<uint64_t>* exported);
+    void undoExports(const std::vector<uint64_t>& exported, const std::string& to);
+    status_t decodeMessage(ReceivedMessage& in, Message* out);
+    sp<Object> proxyFor(const std::string& key, uint64_t id, bool receipt);
+    void sendControl(const std::shared_ptr<Peer>& peer, FrameKind kind, uint64_t target,
+                     uint32_t code, const std::string& data);
+
+    // Serving.
+    void serveLoop();
+    void handleListen();
+    void handleReadable(const std::shared_ptr<Connection>& connection);
+    void handleHello(const std::shared_ptr<Connection>& connection, ReceivedMessage& in);
+    // Serves one TRANSACTION that arrived on `connection`. `fromPool`: the
+    // connection is re-armed once it may be read by others again.
+    // False when the lane is unusable afterwards.
+    bool serveTransaction(const std::shared_ptr<Connection>& connection, int fd,
+                          const std::string& peerKey, ReceivedMessage& in, bool fromPool);
+    void runOneway(uint64_t id);
+    // Transport status; the callee's status goes to `replyStatus`.
+    status_t waitForReply(int fd, const std::string& peerKey, Message* reply,
+                          status_t* replyStatus);
+    void releaseAll();
+
+    std::mutex mutex_;  // guards everything below that is not atomic
+    std::string directory_;
+    std::string key_;
+    bool started_ = false;
+    bool contextManager_ = false;
+    android::base::unique_fd epollFd_;
+    android::base::unique_fd wakeFd_;
+    std::atomic<int> wakeFdRaw_{-1};  // for shutdown() from a signal handler
+    android::base::unique_fd listenFd_;
+    std::string listenPath_;
+    uint64_t nextSerial_ = 16;
+    std::map<uint64_t, std::shared_ptr<Connection>> connections_;
+    std::map<std::string, std::shared_ptr<Peer>> peers_;
+    std::map<std::pair<std::string, uint64_t>, wp<Proxy>> proxies_;
+    Exports exports_;
+
+    size_t maxThreads_ = 1;
+    bool callerWillJoin_ = false;
+    bool poolStarted_ = false;
+    std::vector<std::thread> poolThreads_;
+    int joinedThreads_ = 0;
+    std::atomic<bool> shutdown_{false};
+    std::atomic<bool> abandoned_{false};
+
+};
+
+}  // namespace transport::detail

@@ -1,0 +1,258 @@
+// Calls between real processes: this test process, transport_test_peer
+// children and a private servicemanager.
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include <servicemanager/ServiceRegistry.h>
+#include <servicemanager/testing/ServiceManagerFixture.h>
+#include <transport/ProcessState.h>
+
+#include "PeerProcess.h"
+#include "TestProtocol.h"
+
+namespace transport::test {
+namespace {
+
+using android::DEAD_OBJECT;
+using android::OK;
+using android::base::unique_fd;
+using namespace std::chrono_literals;
+
+uint32_t countOwnFds() {
+    uint32_t n = 0;
+    if (DIR* d = opendir("/proc/self/fd")) {
+        while (readdir(d) != nullptr) ++n;
+        closedir(d);
+    }
+    return n - 3;
+}
+
+uint32_t ask(const sp<Object>& object, uint32_t code) {
+    Message request, reply;
+    if (object->transact(code, request, &reply, 0) != OK) return UINT32_MAX;
+    return getU32(reply);
+}
+
+// Polls `condition` for up to 5 s.
+template <typename F>
+bool eventually(F condition) {
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (condition()) return true;
+        std::this_thread::sleep_for(5ms);
+    }
+    return condition();
+}
+
+unique_fd memfdWith(const std::string& content) {
+    unique_fd fd(memfd_create("transport-test", MFD_CLOEXEC));
+    EXPECT_EQ(write(fd.get(), content.data(), content.size()),
+              static_cast<ssize_t>(content.size()));
+    return fd;
+}
+
+class MultiProcessTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        manager_ = new testing::ServiceManagerFixture();
+        ProcessState::self()->setMaxThreads(2);
+        ProcessState::self()->startThreadPool();
+    }
+    static void TearDownTestSuite() {
+        delete manager_;
+        manager_ = nullptr;
+    }
+    void SetUp() override { ASSERT_TRUE(manager_->ok()); }
+
+    static testing::ServiceManagerFixture* manager_;
+};
+testing::ServiceManagerFixture* MultiProcessTest::manager_ = nullptr;
+
+TEST_F(MultiProcessTest, TwoWayRoundTripsBytesAndDescriptorsWithoutLeaks) {
+    PeerProcess b("echo.roundtrip", 2);
+    ASSERT_NE(b.object(), nullptr);
+    // Warm up so lanes and control connections exist before counting.
+    Message warm, warmReply;
+    ASSERT_EQ(b.object()->transact(kEcho, warm, &warmReply, 0), OK);
+    const uint32_t peerFdsBefore = ask(b.object(), kFdCount);
+    const uint32_t ownFdsBefore = countOwnFds();
+
+    const size_t sizes[] = {0, 1, 40, 65535, 65536, 65537, 3 * 65536 + 7, (1u << 20) + 3};
+    for (size_t size : sizes) {
+        SCOPED_TRACE(size);
+        Message request, reply;
+        request.data.resize(size);
+        for (size_t i = 0; i < size; ++i) request.data[i] = static_cast<uint8_t>(i * 131 + 7);
+        request.fds.push_back(memfdWith("first"));
+        request.fds.push_back(memfdWith("second descriptor"));
+        ASSERT_EQ(b.object()->transact(kEcho, request, &reply, 0), OK);
+        EXPECT_EQ(reply.data, request.data);
+        ASSERT_EQ(reply.fds.size(), 2u);
+        for (size_t i = 0; i < 2; ++i) {
+            struct stat sent, got;
+            ASSERT_EQ(fstat(request.fds[i].get(), &sent), 0);
+            ASSERT_EQ(fstat(reply.fds[i].get(), &got), 0);
+            EXPECT_EQ(sent.st_ino, got.st_ino);  // the same open file came back
+            EXPECT_NE(request.fds[i].get(), reply.fds[i].get());
+        }
+        char text[32] = {};
+        EXPECT_EQ(pread(reply.fds[1].get(), text, sizeof(text), 0), 17);
+        EXPECT_STREQ(text, "second descriptor");
+    }
+    EXPECT_EQ(ask(b.object(), kFdCount), peerFdsBefore);
+    EXPECT_EQ(countOwnFds(), ownFdsBefore);
+}
+
+TEST_F(MultiProcessTest, OnewayCallsToOneObjectArriveInOrder) {
+    PeerProcess b("echo.oneway", 4);
+    ASSERT_NE(b.object(), nullptr);
+    constexpr uint32_t kCalls = 2000;
+    for (uint32_t i = 0; i < kCalls; ++i) {
+        Message m;
+        putU32(&m, i);
+        ASSERT_EQ(b.object()->transact(kRecord, m, nullptr, kFlagOneway), OK);
+    }
+    Message reply;
+    ASSERT_TRUE(eventually([&] {
+        Message request;
+        reply.clear();
+        return b.object()->transact(kRecorded, request, &reply, 0) == OK &&
+               reply.data.size() == kCalls * 4;
+    }));
+    for (uint32_t i = 0; i < kCalls; ++i) ASSERT_EQ(getU32(reply, i), i);
+}
+
+class Counter : public LocalObject {
+  public:
+    std::atomic<int> calls{0};
+
+  protected:
+    status_t onTransact(uint32_t code, Message& data, Message* reply, uint32_t) override {
+        if (code != kEcho) return android::UNKNOWN_TRANSACTION;
+        ++calls;
+        if (reply != nullptr) reply->data = data.data;
+        return OK;
+    }
+};
+
+TEST_F(MultiProcessTest, CallbackPassedToAThirdProcessReachesItsOwnerAndDiesWithIt) {
+    PeerProcess a("peer.a", 2), b("peer.b", 2), c("peer.c", 2);
+    ASSERT_NE(a.object(), nullptr);
+    ASSERT_NE(b.object(), nullptr);
+    ASSERT_NE(c.object(), nullptr);
+
+    // A hands its object to B, B holds it and passes it on to C.
+    Message give, reply;
+    give.objects = {b.object(), c.object()};
+    ASSERT_EQ(a.object()->transact(kGive, give, &reply, 0), OK);
+    // B drops its own reference: C's must stay valid on its own.
+    ASSERT_EQ(ask(b.object(), kDropHeld), 0u);
+    const uint32_t before = ask(a.object(), kEchoCount);
+    Message call, callReply;
+    EXPECT_EQ(c.object()->transact(kCallHeld, call, &callReply, 0), OK);
+    EXPECT_EQ(ask(a.object(), kEchoCount), before + 1);
+
+    // Keep one reference in B for the death check, then kill A.
+    Message hold, holdReply;
+    give.objects = {b.object(), c.object()};
+    ASSERT_EQ(a.object()->transact(kGive, give, &reply, 0), OK);
+    a.kill();
+    EXPECT_TRUE(eventually([&] { return ask(b.object(), kDeaths) >= 1; }));
+    EXPECT_TRUE(eventually([&] { return ask(c.object(), kDeaths) >= 1; }));
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(ask(b.object(), kDeaths), 1u);
+    // C linked two references of the same proxy (one per kHold): two links, one death.
+    EXPECT_EQ(ask(c.object(), kDeaths), 2u);
+    Message late, lateReply;
+    EXPECT_EQ(b.object()->transact(kCallHeld, late, &lateReply, 0), DEAD_OBJECT);
+    EXPECT_EQ(c.object()->transact(kCallHeld, late, &lateReply, 0), DEAD_OBJECT);
+    EXPECT_FALSE(a.object()->isAlive());
+    Message toDead, toDeadReply;
+    EXPECT_EQ(a.object()->transact(kEcho, toDead, &toDeadReply, 0), DEAD_OBJECT);
+}
+
+class DeathCounter : public DeathRecipient {
+  public:
+    std::atomic<int> deaths{0};
+    void objectDied(const wp<Object>&, void*) override { ++deaths; }
+};
+
+TEST_F(MultiProcessTest, DeathRecipientsOfThisProcessFireOnceAndCanBeUnlinked) {
+    PeerProcess b("peer.death", 1);
+    ASSERT_NE(b.object(), nullptr);
+    sp<DeathCounter> kept = new DeathCounter(), unlinked = new DeathCounter();
+    ASSERT_EQ(b.object()->linkToDeath(kept), OK);
+    ASSERT_EQ(b.object()->linkToDeath(unlinked), OK);
+    EXPECT_EQ(b.object()->unlinkToDeath(unlinked), OK);
+    EXPECT_EQ(b.object()->unlinkToDeath(unlinked), android::NAME_NOT_FOUND);
+    b.kill();
+    EXPECT_TRUE(eventually([&] { return kept->deaths.load() == 1; }));
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(kept->deaths.load(), 1);
+    EXPECT_EQ(unlinked->deaths.load(), 0);
+    EXPECT_EQ(b.object()->linkToDeath(kept), DEAD_OBJECT);
+}
+
+TEST_F(MultiProcessTest, NestedCallIntoSingleThreadPoolBlockedInOutgoingCallCompletes) {
+    // X's only pool thread calls B, which calls back into X.
+    PeerProcess x("peer.single.x", 1), b("peer.single.b", 1);
+    ASSERT_NE(x.object(), nullptr);
+    ASSERT_NE(b.object(), nullptr);
+    const uint32_t before = ask(x.object(), kEchoCount);
+    Message relay, reply;
+    putU32(&relay, 0xfeedbeef);
+    relay.objects.push_back(b.object());
+    ASSERT_EQ(x.object()->transact(kRelay, relay, &reply, 0), OK);
+    EXPECT_EQ(getU32(reply), 0xfeedbeefu);
+    EXPECT_EQ(ask(x.object(), kEchoCount), before + 1);
+
+    // The same with this process's own object as the callback, served on the
+    // thread that waits for B's reply.
+    sp<Counter> counter = new Counter();
+    Message callBack, answer;
+    putU32(&callBack, 42);
+    callBack.objects.push_back(counter);
+    ASSERT_EQ(b.object()->transact(kCallBack, callBack, &answer, 0), OK);
+    EXPECT_EQ(getU32(answer), 42u);
+    EXPECT_EQ(counter->calls.load(), 1);
+}
+
+TEST_F(MultiProcessTest, LocalObjectComesBackAsItself) {
+    PeerProcess b("peer.identity", 1);
+    ASSERT_NE(b.object(), nullptr);
+    sp<Counter> counter = new Counter();
+    Message request, reply;
+    request.objects = {counter, nullptr, b.object()};
+    ASSERT_EQ(b.object()->transact(kEcho, request, &reply, 0), OK);
+    ASSERT_EQ(reply.objects.size(), 3u);
+    EXPECT_EQ(reply.objects[0].get(), static_cast<Object*>(counter.get()));
+    EXPECT_EQ(reply.objects[1], nullptr);
+    EXPECT_EQ(reply.objects[2].get(), b.object().get());
+}
+
+TEST(DirectPathTest, LocalCallsRunOnTheCallingThreadWithTheSameMessage) {
+    sp<Counter> counter = new Counter();
+    Message request, reply;
+    request.data = {1, 2, 3};
+    EXPECT_EQ(counter->transact(kEcho, request, &reply, 0), OK);
+    EXPECT_EQ(reply.data, request.data);
+    EXPECT_EQ(counter->transact(kEcho, request, nullptr, kFlagOneway), OK);
+    EXPECT_EQ(counter->transact(kEcho, request, nullptr, 0), android::BAD_VALUE);
+    EXPECT_EQ(counter->transact(99, request, &reply, 0), android::UNKNOWN_TRANSACTION);
+    EXPECT_EQ(counter->calls.load(), 2);
+    EXPECT_EQ(counter->localObject(), counter.get());
+    EXPECT_EQ(counter->linkToDeath(new DeathCounter()), android::INVALID_OPERATION);
+}
+
+}  // namespace
+}  // namespace transport::test
