@@ -7,6 +7,7 @@
 #include <utils/Errors.h>
 
 #include "hidl/detail/hidl_array.h"
+#include "hidl/detail/hidl_death_recipient.h"
 #include "hidl/detail/hidl_handle.h"
 #include "hidl/detail/hidl_memory.h"
 #include "hidl/detail/hidl_pointer.h"
