@@ -65,7 +65,7 @@ TEST(ModelTest, CodesContinueTheParentsAndChainsEndInTheBase) {
                                                                   "android.hidl.base@1.0::IBase"}));
     // The parent has no frozen hash here: reported, not guessed.
     auto hashes = model.HashChain(ia);
-    EXPECT_EQ(hashes.size(), 3u);
+    EXPECT_EQ(hashes.size(), 2u);
     ASSERT_EQ(diags.Errors().size(), 1u);
     EXPECT_NE(diags.Errors()[0].find("no frozen hash for v.p@1.0::IA"), std::string::npos);
 }

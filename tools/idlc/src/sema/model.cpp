@@ -11,14 +11,6 @@
 
 namespace idlc::sema {
 
-const Hash& BaseInterface::HashValue() {
-    // The platform's published hash of android.hidl.base@1.0::IBase.
-    static const Hash kHash = {0xec, 0x7f, 0xd7, 0x9e, 0xd0, 0x2d, 0xfa, 0x85, 0xbc, 0x49, 0x94,
-                               0x26, 0xad, 0xae, 0x3e, 0xbe, 0x23, 0xef, 0x05, 0x24, 0xf3, 0xcd,
-                               0x69, 0x57, 0x13, 0x93, 0x24, 0xb8, 0x3b, 0x18, 0xca, 0x4c};
-    return kHash;
-}
-
 namespace {
 
 bool ReadFile(const std::string& path, std::string* out) {
@@ -389,7 +381,6 @@ std::vector<Hash> Model::HashChain(const ast::Decl& iface) const {
             chain.push_back(it->second);
         }
     }
-    chain.push_back(BaseInterface::HashValue());
     return chain;
 }
 

@@ -25,10 +25,10 @@ struct PackageRoot {
 
 using Hash = std::array<uint8_t, 32>;
 
-// The platform's base interface every interface derives from.
+// The platform's base interface every interface derives from; the runtime
+// holds its hash.
 struct BaseInterface {
     static constexpr const char* kDescriptor = "android.hidl.base@1.0::IBase";
-    static const Hash& HashValue();
 };
 
 class Model {
@@ -47,7 +47,8 @@ class Model {
     static std::string Descriptor(const ast::Decl& iface);
     // Own entry first, then each ancestor, the base last.
     std::vector<std::string> InterfaceChain(const ast::Decl& iface) const;
-    // Matching hashes: zero for the own entry, frozen hashes for ancestors.
+    // Matching hashes up to the base (whose hash is the runtime's): zero for
+    // the own entry, then each ancestor's frozen hash.
     std::vector<Hash> HashChain(const ast::Decl& iface) const;
     // Methods of the interface and all its ancestors, by code.
     static std::vector<std::pair<const ast::Decl*, const ast::Method*>> AllMethods(

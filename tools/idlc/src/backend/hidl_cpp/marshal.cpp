@@ -6,7 +6,9 @@ namespace idlc::hidl_cpp {
 
 namespace {
 
-void Check(MarshalContext& c) { c.w.Line("if (_hidl_err != ::android::OK) " + c.onError); }
+void Check(MarshalContext& c) {
+    if (!c.onError.empty()) c.w.Line("if (_hidl_err != ::android::OK) " + c.onError);
+}
 
 // The runtime's routine for one member kind (string, memory, handle, vector)
 // or the generated routine of a record, resolved by overload.
@@ -105,7 +107,7 @@ void EmitTopLevel(MarshalContext& c, const ast::TypeRef& type, const std::string
         c.w.Line("_hidl_err = " + c.parcel + ".readBuffer(" + std::to_string(size) + ", &" +
                  handle + ", reinterpret_cast<const void**>(&" + expr + "));");
         Check(c);
-        EmitChildren(c, type, "*" + expr, handle, "0");
+        EmitChildren(c, type, "(*" + expr + ")", handle, "0");
     }
 }
 
