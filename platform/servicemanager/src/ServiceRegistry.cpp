@@ -65,10 +65,10 @@ sp<Object> ServiceRegistry::get(const std::string& name, std::chrono::millisecon
     for (;;) {
         sp<Object> service = check(name);
         if (service != nullptr) return service;
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) return nullptr;
-        std::this_thread::sleep_for(std::min(left, kPollPeriod));
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) return nullptr;
+        std::this_thread::sleep_for(
+                std::min<std::chrono::steady_clock::duration>(deadline - now, kPollPeriod));
     }
 }
 

@@ -1,14 +1,41 @@
 #include "Exports.h"
 
+#include <sys/random.h>
+
 #include <atomic>
+#include <chrono>
+#include <random>
 
 namespace transport::detail {
 
+namespace {
+
+// Ids are random so that a peer cannot name an object it was never given.
+uint64_t freshId() {
+    static std::mutex mutex;
+    static std::mt19937_64* generator = nullptr;
+    std::lock_guard<std::mutex> lock(mutex);
+    if (generator == nullptr) {
+        uint64_t seed = 0;
+        if (getrandom(&seed, sizeof(seed), 0) != sizeof(seed)) {
+            seed = static_cast<uint64_t>(
+                    std::chrono::steady_clock::now().time_since_epoch().count());
+        }
+        generator = new std::mt19937_64(seed);
+    }
+    uint64_t id;
+    do {
+        id = (*generator)();
+    } while (id <= kContextObjectId);
+    return id;
+}
+
+}  // namespace
+
 uint64_t Exports::idOf(LocalObject* object) {
-    static std::atomic<uint64_t> next{kContextObjectId + 1};
     uint64_t id = object->exportId_.load(std::memory_order_acquire);
     if (id != 0) return id;
-    uint64_t fresh = next.fetch_add(1, std::memory_order_relaxed);
+    uint64_t fresh = freshId();
     if (object->exportId_.compare_exchange_strong(id, fresh, std::memory_order_acq_rel)) {
         return fresh;
     }
@@ -44,6 +71,17 @@ sp<LocalObject> Exports::lookup(uint64_t id) {
     return it->second.weak.promote();
 }
 
+void Exports::forget(LocalObject* object) {
+    uint64_t id = object->exportId_.load(std::memory_order_acquire);
+    if (id == 0) return;
+    Entry gone;  // destroyed after the lock
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = entries_.find(id);
+    if (it == entries_.end() || it->second.weak.unsafe_get() != object) return;
+    gone = std::move(it->second);
+    entries_.erase(it);
+}
+
 void Exports::settleLocked(std::map<uint64_t, Entry>::iterator it,
                            std::vector<sp<LocalObject>>* drop) {
     Entry& e = it->second;
@@ -54,7 +92,8 @@ void Exports::settleLocked(std::map<uint64_t, Entry>::iterator it,
     if (!e.counts.empty()) return;
     if (e.strong != nullptr) drop->push_back(std::move(e.strong));
     e.strong.clear();
-    if (e.oneway.empty() && !e.onewayRunning) entries_.erase(it);
+    // The entry stays while the object lives: a reference that comes back
+    // after the last release must still resolve to it.
 }
 
 void Exports::adjust(uint64_t id, const std::string& peer, int64_t delta,
@@ -102,7 +141,6 @@ bool Exports::nextOneway(uint64_t id, OnewayCall* call) {
     Entry& e = it->second;
     if (e.oneway.empty()) {
         e.onewayRunning = false;
-        if (e.strong == nullptr && !e.pinned && e.counts.empty()) entries_.erase(it);
         return false;
     }
     *call = std::move(e.oneway.front());

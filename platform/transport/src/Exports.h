@@ -1,8 +1,8 @@
 #pragma once
 
-// Local objects that other processes hold references to. Each entry counts
-// the references every peer holds and keeps the object alive while any peer
-// count is non-zero (counts may dip below zero for a moment when a peer's
+// Local objects that have left the process, by their (random) wire id. Each
+// entry counts the references every peer holds and keeps the object alive
+// while any peer count is non-zero (counts may dip below zero for a moment when a peer's
 // release overtakes the transfer that announced the reference; see Frame.h).
 // Entries also queue oneway calls so that calls to one object run one at a
 // time, in arrival order.
@@ -38,8 +38,10 @@ class Exports {
     uint64_t exportTo(const sp<LocalObject>& object, const std::string& peer);
     // Keeps `object` under kContextObjectId for the life of the process.
     void pinContextObject(const sp<LocalObject>& object);
-    // The object with `id`, or null when no peer may reach it.
+    // The object with `id`, or null when it is gone or was never exported.
     sp<LocalObject> lookup(uint64_t id);
+    // Drops the entry of a dying object.
+    void forget(LocalObject* object);
 
     // Applies a peer's RELEASE of `count` references, or a TRANSFER (+1) to
     // `peer`. Strong references that become unneeded go to `drop`, for the

@@ -1,7 +1,17 @@
 #include <transport/Message.h>
 #include <transport/Object.h>
+#include <transport/ProcessState.h>
+
+#include "Exports.h"
+#include "Runtime.h"
 
 namespace transport {
+
+LocalObject::~LocalObject() {
+    if (exportId_.load(std::memory_order_acquire) != 0) {
+        ProcessState::self()->runtime().exports().forget(this);
+    }
+}
 
 status_t LocalObject::transact(uint32_t code, Message& data, Message* reply, uint32_t flags) {
     if ((flags & kFlagOneway) == 0 && reply == nullptr) return android::BAD_VALUE;

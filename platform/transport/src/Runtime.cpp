@@ -423,7 +423,10 @@ void Runtime::sendControl(const std::shared_ptr<Peer>& peer, FrameKind kind, uin
     std::lock_guard<std::mutex> lock(c->sendMutex);
     status_t st = sendMessage(c->fd.get(), h, reinterpret_cast<const uint8_t*>(data.data()),
                               data.size(), {}, {});
-    if (st != OK) ALOGW("control message to %s failed: %d", peer->key.c_str(), st);
+    // A dead peer is noticed through its hang-up; anything else is worth a line.
+    if (st != OK && st != DEAD_OBJECT) {
+        ALOGW("control message to %s failed: %d", peer->key.c_str(), st);
+    }
 }
 
 // ---------------------------------------------------------------- objects
@@ -733,9 +736,13 @@ void Runtime::handleHello(const std::shared_ptr<Connection>& c, ReceivedMessage&
         closeConnection(c);
         return;
     }
-    c->peerKey = key;
-    c->role = static_cast<ConnectionRole>(in.header.code);
-    c->helloSeen = true;
+    {
+        // peerDied() looks at every connection's peer.
+        std::lock_guard<std::mutex> lock(mutex_);
+        c->peerKey = key;
+        c->role = static_cast<ConnectionRole>(in.header.code);
+        c->helloSeen = true;
+    }
     rearm(c);
 }
 

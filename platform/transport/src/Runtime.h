@@ -58,6 +58,8 @@ struct Connection {
     const uint64_t generation;  // fork generation it was made in
     uint64_t serial = 0;
     android::base::unique_fd fd;
+    // Set before the connection is shared (outgoing) or, for accepted ones,
+    // once by the thread that handles the greeting, under Runtime::mutex_.
     bool outgoing = false;  // opened by this process
     bool helloSeen = false;
     ConnectionRole role = ConnectionRole::kLane;
@@ -99,6 +101,7 @@ class Runtime {
     bool abandoned() const { return abandoned_.load(std::memory_order_acquire); }
 
     const std::string& directory() const { return directory_; }
+    Exports& exports() { return exports_; }
 
   private:
     status_t ensureStarted();

@@ -70,7 +70,7 @@ class LocalObject : public Object {
     bool isAlive() const final { return true; }
 
   protected:
-    ~LocalObject() override = default;
+    ~LocalObject() override;
 
     // `reply` is null for oneway calls. The default answers UNKNOWN_TRANSACTION.
     virtual status_t onTransact(uint32_t code, Message& data, Message* reply, uint32_t flags);
