@@ -1,0 +1,141 @@
+#pragma once
+
+// Test helpers around one parcel: a binder that records the request it is
+// sent and answers with a prepared reply, a reader of the parcel's framing
+// (the layout documented in <hwbinder/Parcel.h>) that lists each object, and
+// turning a written parcel into a received one.
+
+#include <hidl/HidlBinderSupport.h>
+#include <hwbinder/IBinder.h>
+#include <hwbinder/Parcel.h>
+
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace wv_test {
+
+using ::android::sp;
+using ::android::status_t;
+using ::android::hardware::Parcel;
+
+// Moves what `written` holds into `received`, as the transport delivers it.
+inline void Deliver(Parcel& written, Parcel* received) {
+    std::vector<uint8_t> data;
+    std::vector<sp<::android::hardware::IBinder>> binders;
+    std::vector<::android::base::unique_fd> fds;
+    ASSERT_EQ(written.takePayload(&data, &binders, &fds), ::android::OK);
+    received->setPayload(std::move(data), std::move(binders), std::move(fds));
+}
+
+class RecordingBinder : public ::android::hardware::IBinder {
+  public:
+    // Writes the reply; default: ok transport status and a uint32 0.
+    std::function<void(Parcel*)> writeReply = [](Parcel* p) {
+        ::android::hardware::writeToParcel(::android::hardware::Status::ok(), p);
+        p->writeUint32(0);
+    };
+    status_t transactResult = ::android::OK;
+
+    uint32_t code = 0;
+    uint32_t flags = 0;
+    int calls = 0;
+    std::vector<uint8_t> request;
+
+    status_t transact(uint32_t c, const Parcel& data, Parcel* reply, uint32_t f,
+                      TransactCallback callback) override {
+        ++calls;
+        code = c;
+        flags = f;
+        request.assign(data.data(), data.data() + data.dataSize());
+        if (transactResult != ::android::OK) return transactResult;
+        Parcel written;
+        writeReply(&written);
+        std::vector<uint8_t> bytes;
+        std::vector<sp<IBinder>> binders;
+        std::vector<::android::base::unique_fd> fds;
+        written.takePayload(&bytes, &binders, &fds);
+        reply->setPayload(std::move(bytes), std::move(binders), std::move(fds));
+        if (callback) callback(*reply);
+        return ::android::OK;
+    }
+    status_t linkToDeath(const sp<DeathRecipient>&, void*, uint32_t) override {
+        return ::android::INVALID_OPERATION;
+    }
+    status_t unlinkToDeath(const ::android::wp<DeathRecipient>&, void*, uint32_t,
+                           ::android::wp<DeathRecipient>*) override {
+        return ::android::INVALID_OPERATION;
+    }
+    bool isBinderAlive() const override { return true; }
+};
+
+// One object of a parcel's byte stream.
+struct WireBuffer {
+    bool hasParent = false;
+    uint32_t parent = 0;
+    uint32_t offset = 0;
+    std::vector<uint8_t> bytes;
+};
+
+class WireReader {
+  public:
+    explicit WireReader(std::vector<uint8_t> bytes) : b_(std::move(bytes)) {}
+
+    bool AtEnd() const { return pos_ == b_.size(); }
+    bool ok() const { return ok_; }
+
+    std::string Token() {
+        uint32_t n = U32();
+        if (!Have(n + 1)) return {};
+        std::string s(reinterpret_cast<const char*>(&b_[pos_]), n);
+        pos_ = Align(pos_ + n + 1, 4);
+        return s;
+    }
+    uint32_t U32() {
+        if (!Have(4)) return 0;
+        uint32_t v;
+        std::memcpy(&v, &b_[pos_], 4);
+        pos_ += 4;
+        return v;
+    }
+    WireBuffer Buffer() {
+        WireBuffer out;
+        pos_ = Align(pos_, 8);
+        if (U32() != Parcel::kBufferTag) ok_ = false;
+        uint32_t flags = U32();
+        out.hasParent = (flags & Parcel::kFlagHasParent) != 0;
+        out.parent = U32();
+        out.offset = U32();
+        uint64_t length = uint64_t{U32()} | (uint64_t{U32()} << 32);
+        pos_ = Align(pos_, 8);
+        if (!Have(length)) return out;
+        out.bytes.assign(b_.begin() + pos_, b_.begin() + pos_ + length);
+        pos_ = Align(pos_ + length, 8);
+        return out;
+    }
+
+  private:
+    static size_t Align(size_t v, size_t a) { return (v + a - 1) / a * a; }
+    bool Have(uint64_t n) {
+        if (pos_ + n > b_.size()) ok_ = false;
+        return ok_;
+    }
+    std::vector<uint8_t> b_;
+    size_t pos_ = 0;
+    bool ok_ = true;
+};
+
+template <typename T>
+std::vector<uint8_t> LittleEndian(std::initializer_list<T> values) {
+    std::vector<uint8_t> out;
+    for (T v : values) {
+        uint8_t raw[sizeof(T)];
+        std::memcpy(raw, &v, sizeof(T));
+        out.insert(out.end(), raw, raw + sizeof(T));
+    }
+    return out;
+}
+
+}  // namespace wv_test
