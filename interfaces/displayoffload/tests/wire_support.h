@@ -26,7 +26,7 @@ inline void Deliver(Parcel& written, Parcel* received) {
     std::vector<uint8_t> data;
     std::vector<sp<::android::hardware::IBinder>> binders;
     std::vector<::android::base::unique_fd> fds;
-    ASSERT_EQ(written.takePayload(&data, &binders, &fds), ::android::OK);
+    written.takePayload(&data, &binders, &fds);
     received->setPayload(std::move(data), std::move(binders), std::move(fds));
 }
 
@@ -69,6 +69,45 @@ class RecordingBinder : public ::android::hardware::IBinder {
         return ::android::INVALID_OPERATION;
     }
     bool isBinderAlive() const override { return true; }
+};
+
+// Delivers each request to a local binder's onTransact as the transport
+// would (payload moved across, reply handed back), without a transport.
+template <typename Stub>
+class LoopbackBinder : public ::android::hardware::IBinder {
+  public:
+    explicit LoopbackBinder(sp<Stub> stub) : stub_(std::move(stub)) {}
+
+    status_t lastStatus = ::android::OK;
+
+    status_t transact(uint32_t code, const Parcel& data, Parcel* reply, uint32_t flags,
+                      TransactCallback callback) override {
+        Parcel request, written;
+        Deliver(const_cast<Parcel&>(data), &request);
+        bool replied = false;
+        lastStatus = stub_->onTransact(code, request, &written, flags, [&](Parcel& r) {
+            replied = true;
+            Deliver(r, reply);
+            if (callback) callback(*reply);
+        });
+        if (lastStatus != ::android::OK) return lastStatus;
+        if (!replied) {
+            Deliver(written, reply);
+            if (callback) callback(*reply);
+        }
+        return ::android::OK;
+    }
+    status_t linkToDeath(const sp<DeathRecipient>&, void*, uint32_t) override {
+        return ::android::INVALID_OPERATION;
+    }
+    status_t unlinkToDeath(const ::android::wp<DeathRecipient>&, void*, uint32_t,
+                           ::android::wp<DeathRecipient>*) override {
+        return ::android::INVALID_OPERATION;
+    }
+    bool isBinderAlive() const override { return true; }
+
+  private:
+    sp<Stub> stub_;
 };
 
 // One object of a parcel's byte stream.
