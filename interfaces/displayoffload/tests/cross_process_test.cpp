@@ -1,0 +1,142 @@
+// Display offload 2.0 between two processes: a client here, the recording
+// test server in a child process, a private service manager.
+
+#include <gtest/gtest.h>
+#include <hwbinder/IInterface.h>
+#include <servicemanager/testing/ServiceManagerFixture.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "test_display_offload.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace wv_test;
+using ::android::sp;
+
+class CrossProcessTest : public testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        manager_ = new transport::testing::ServiceManagerFixture;
+        ASSERT_TRUE(manager_->ok());
+        char* argv[] = {const_cast<char*>(WV_TEST_SERVER_PATH), const_cast<char*>("default"),
+                        nullptr};
+        ASSERT_EQ(posix_spawn(&server_, WV_TEST_SERVER_PATH, nullptr, nullptr, argv, environ), 0);
+    }
+    static void TearDownTestSuite() {
+        if (server_ > 0) {
+            kill(server_, SIGKILL);
+            waitpid(server_, nullptr, 0);
+        }
+        delete manager_;
+    }
+    void SetUp() override {
+        // getService waits a bounded time for the server to register.
+        service_ = V2_0::IDisplayOffload::getService("default");
+        ASSERT_NE(service_, nullptr);
+        ASSERT_TRUE(service_->isRemote());
+    }
+
+    static transport::testing::ServiceManagerFixture* manager_;
+    static pid_t server_;
+    sp<V2_0::IDisplayOffload> service_;
+    sp<TestDisplayOffload> local_ = new TestDisplayOffload(true);
+};
+
+transport::testing::ServiceManagerFixture* CrossProcessTest::manager_ = nullptr;
+pid_t CrossProcessTest::server_ = -1;
+
+TEST_F(CrossProcessTest, EveryStatusMethodDeliversByteEqualRecords) {
+    for (const StatusCase& c : StatusCases()) {
+        SCOPED_TRACE(c.name);
+        auto sent =
+            static_cast<uint32_t>(static_cast<V2_0::Status>(c.call(*local_, local_->samples())));
+        auto got = c.call(*service_, local_->samples());
+        ASSERT_TRUE(got.isOk()) << got.description();
+        EXPECT_EQ(static_cast<uint32_t>(static_cast<V2_0::Status>(got)), sent);
+    }
+}
+
+TEST_F(CrossProcessTest, ValueVoidAndCallbackMethodsCarryTheirResults) {
+    const Samples& s = local_->samples();
+    EXPECT_EQ(static_cast<int32_t>(service_->fetchDisplayBrightnessValue()), s.brightness);
+    EXPECT_EQ(static_cast<float>(service_->fetchDisplayBrightnessValueFloat()), s.brightnessFloat);
+    EXPECT_TRUE(service_->endDisplayControl().isOk());
+    EXPECT_TRUE(service_->endRendering().isOk());
+    int calls = 0;
+    EXPECT_TRUE(service_
+                    ->fetchDataSnapshot([&](const hidl_vec<V1_0::KeyValuePair>& v) {
+                        ++calls;
+                        ASSERT_EQ(v.size(), s.snapshot.size());
+                        for (size_t i = 0; i < v.size(); ++i) {
+                            EXPECT_EQ(v[i].key, s.snapshot[i].key);
+                            EXPECT_EQ(v[i].value, s.snapshot[i].value);
+                        }
+                    })
+                    .isOk());
+    EXPECT_TRUE(service_
+                    ->evaluateBinding(3,
+                                      [&](V2_0::Status st, const auto& v) {
+                                          ++calls;
+                                          EXPECT_EQ(static_cast<uint32_t>(st), 3u);
+                                          EXPECT_EQ(v.size(), s.snapshot.size());
+                                      })
+                    .isOk());
+    EXPECT_TRUE(service_
+                    ->readFramebuffer([&](V2_0::Status st, const V2_0::BitmapDrawable& d) {
+                        ++calls;
+                        EXPECT_EQ(st, V2_0::Status::SUCCESS);
+                        EXPECT_EQ(d.id, s.framebuffer.id);
+                        EXPECT_EQ(d.bitmap.width, s.framebuffer.bitmap.width);
+                        EXPECT_EQ(d.bitmap.memory.size(), 4096u);
+                        EXPECT_EQ(d.bitmap.memory.name(), "ashmem");
+                        ASSERT_NE(d.bitmap.memory.handle(), nullptr);
+                        ASSERT_EQ(d.bitmap.memory.handle()->numFds, 1);
+                        // A descriptor of this process for the server's memory.
+                        EXPECT_GE(fcntl(d.bitmap.memory.handle()->data[0], F_GETFD), 0);
+                    })
+                    .isOk());
+    EXPECT_EQ(calls, 3);
+}
+
+TEST_F(CrossProcessTest, WrongTokenGetsBadTypeAndNoReply) {
+    Parcel request, reply;
+    request.writeInterfaceToken("vendor.vantor_quorvel.displayoffload@2.1::IDisplayOffload");
+    sp<::android::hardware::IBinder> binder =
+        ::android::hardware::getOrCreateCachedBinder(service_.get());
+    bool called = false;
+    EXPECT_EQ(binder->transact(1, request, &reply, 0, [&](Parcel&) { called = true; }),
+              ::android::BAD_TYPE);
+    EXPECT_FALSE(called);
+    EXPECT_EQ(reply.dataSize(), 0u);
+}
+
+TEST_F(CrossProcessTest, ProxyReportsTheRemoteIdentity) {
+    std::vector<std::string> chain;
+    ASSERT_TRUE(service_
+                    ->interfaceChain([&](const auto& c) {
+                        for (const auto& d : c) chain.push_back(d);
+                    })
+                    .isOk());
+    EXPECT_EQ(chain,
+              (std::vector<std::string>{"vendor.vantor_quorvel.displayoffload@2.0::IDisplayOffload",
+                                        "android.hidl.base@1.0::IBase"}));
+    int32_t arch = -1;
+    ASSERT_TRUE(
+        service_->getDebugInfo([&](const auto& info) { arch = static_cast<int32_t>(info.arch); })
+            .isOk());
+    EXPECT_EQ(arch, 2);
+    sp<::android::hidl::base::V1_0::IBase> base = service_;
+    sp<V2_0::IDisplayOffload> cast = V2_0::IDisplayOffload::castFrom(base);
+    ASSERT_NE(cast, nullptr);
+    EXPECT_TRUE(cast->ping().isOk());
+}
+
+}  // namespace
