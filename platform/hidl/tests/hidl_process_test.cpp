@@ -1,0 +1,284 @@
+// Client and server of the hand-written test interface in separate processes,
+// each test against its own server program.
+
+#include <android/hidl/manager/1.0/IServiceManager.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <hidl/HidlTransportSupport.h>
+#include <hidl/ServiceManagement.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "process_helpers.h"
+#include "testiface/ITestService.h"
+
+namespace {
+
+::testing::Environment* const gEnvironment =
+    ::testing::AddGlobalTestEnvironment(new hidl_test::ServiceManagerEnvironment());
+
+using namespace vendor::wv::test::V1_0;
+using ::android::sp;
+using ::android::wp;
+using ::android::hardware::hidl_handle;
+using ::android::hardware::hidl_string;
+using ::android::hardware::hidl_vec;
+using ::android::hardware::Return;
+using ::android::hidl::base::V1_0::IBase;
+using hidl_test::ChildProcess;
+using hidl_test::waitFor;
+
+class HidlProcessTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(hidl_test::serviceManager().ok());
+        mInstance = hidl_test::uniqueInstance("test");
+        startServer();
+    }
+
+    void startServer() {
+        mServer = std::make_unique<ChildProcess>(TEST_SERVER_PATH, std::vector<std::string>{mInstance});
+        ASSERT_GT(mServer->pid(), 0);
+        mService = ITestService::getService(mInstance);
+        ASSERT_NE(mService, nullptr);
+        ASSERT_TRUE(mService->isRemote());
+    }
+
+    std::string mInstance;
+    std::unique_ptr<ChildProcess> mServer;
+    sp<ITestService> mService;
+};
+
+struct Pipe {
+    Pipe() { EXPECT_EQ(pipe2(fds, O_CLOEXEC), 0); }
+    ~Pipe() {
+        close(fds[0]);
+        close(fds[1]);
+    }
+    std::string drain(size_t n) {
+        std::string out(n, '\0');
+        size_t got = 0;
+        while (got < n) {
+            ssize_t r = read(fds[0], out.data() + got, n - got);
+            if (r <= 0) break;
+            got += static_cast<size_t>(r);
+        }
+        out.resize(got);
+        return out;
+    }
+    int fds[2];
+};
+
+TEST_F(HidlProcessTest, TwoWayCallsCarryNestedRecordsAndHandles) {
+    Return<uint32_t> total = mService->sum(40, 2);
+    ASSERT_TRUE(total.isOk());
+    EXPECT_EQ(static_cast<uint32_t>(total), 42u);
+
+    Pipe pipe;
+    native_handle_t* nh = native_handle_create(1, 1);
+    nh->data[0] = pipe.fds[1];
+    nh->data[1] = 77;
+    Record record{};
+    record.id = 0xdeadbeef;
+    record.entries = hidl_vec<Entry>{Entry{"uint32:time.hour24", {0, 0, 0, 23}},
+                                     Entry{"", {}}, Entry{std::string(3000, 'k'), {9}}};
+    record.name = "watch face";
+    record.fd = nh;
+    record.scale = -0.25f;
+
+    bool called = false;
+    Return<void> ret = mService->echo(record, [&](const Record& back) {
+        called = true;
+        EXPECT_EQ(back.id, record.id);
+        EXPECT_EQ(back.scale, record.scale);
+        EXPECT_EQ(back.name, record.name);
+        ASSERT_EQ(back.entries.size(), record.entries.size());
+        for (size_t i = 0; i < back.entries.size(); ++i) {
+            EXPECT_EQ(back.entries[i].key, record.entries[i].key) << i;
+            EXPECT_EQ(back.entries[i].value, record.entries[i].value) << i;
+        }
+        const native_handle_t* got = back.fd.getNativeHandle();
+        ASSERT_NE(got, nullptr);
+        EXPECT_EQ(got->numFds, 1);
+        ASSERT_EQ(got->numInts, 1);
+        EXPECT_EQ(got->data[1], 77);
+    });
+    ASSERT_TRUE(ret.isOk()) << ret.description();
+    EXPECT_TRUE(called);
+    // The server wrote through its copy of our descriptor.
+    EXPECT_EQ(pipe.drain(record.name.size()), "watch face");
+    native_handle_delete(nh);
+}
+
+TEST_F(HidlProcessTest, OnewayCallsArriveInOrder) {
+    constexpr uint32_t kCount = 300;
+    for (uint32_t i = 0; i < kCount; ++i) ASSERT_TRUE(mService->notify(i).isOk());
+    std::vector<uint32_t> values;
+    ASSERT_TRUE(waitFor([&] {
+        EXPECT_TRUE(mService->notified([&](const hidl_vec<uint32_t>& v) { values = v; }).isOk());
+        return values.size() == kCount;
+    }));
+    for (uint32_t i = 0; i < kCount; ++i) ASSERT_EQ(values[i], i);
+}
+
+TEST_F(HidlProcessTest, HandleDescriptorsDoNotLeak) {
+    Pipe pipe;
+    native_handle_t* nh = native_handle_create(1, 0);
+    nh->data[0] = pipe.fds[1];
+    ASSERT_TRUE(mService->writeHandle(nh, "warm").withDefault(false));  // connections settle
+    EXPECT_EQ(pipe.drain(4), "warm");
+    size_t serverBefore = hidl_test::fdCount(mServer->pid());
+    size_t clientBefore = hidl_test::fdCount(getpid());
+    for (int i = 0; i < 50; ++i) {
+        ASSERT_TRUE(mService->writeHandle(nh, "x").withDefault(false));
+        Record record{};
+        record.fd = nh;
+        record.name = "y";
+        ASSERT_TRUE(mService->echo(record, [](const Record&) {}).isOk());
+    }
+    std::string expected;
+    for (int i = 0; i < 50; ++i) expected += "xy";
+    EXPECT_EQ(pipe.drain(expected.size()), expected);
+    EXPECT_EQ(hidl_test::fdCount(mServer->pid()), serverBefore);
+    EXPECT_EQ(hidl_test::fdCount(getpid()), clientBefore);
+    // A null handle is carried as null.
+    EXPECT_FALSE(mService->writeHandle(hidl_handle(), "z").withDefault(true));
+    native_handle_delete(nh);
+}
+
+TEST_F(HidlProcessTest, BaseOperationsAndRegistrationNames) {
+    std::vector<std::string> chain;
+    ASSERT_TRUE(mService
+                    ->interfaceChain([&](const hidl_vec<hidl_string>& c) {
+                        for (const auto& d : c) chain.push_back(d);
+                    })
+                    .isOk());
+    EXPECT_EQ(chain, (std::vector<std::string>{ITestService::descriptor, IBase::descriptor}));
+    EXPECT_TRUE(mService->ping().isOk());
+    int32_t pid = 0;
+    ASSERT_TRUE(mService->getDebugInfo([&](const auto& info) { pid = info.pid; }).isOk());
+    EXPECT_EQ(pid, mServer->pid());
+
+    // The same service through IBase and a cast, and through a second lookup.
+    sp<IBase> base = IBase::getService(mInstance);
+    ASSERT_NE(base, nullptr);
+    sp<ITestService> cast = ITestService::castFrom(base);
+    ASSERT_NE(cast, nullptr);
+    EXPECT_EQ(static_cast<uint32_t>(cast->sum(1, 1)), 2u);
+    EXPECT_TRUE(::android::hardware::interfacesEqual(cast, mService));
+    EXPECT_TRUE(::android::hardware::interfacesEqual(ITestService::tryGetService(mInstance), mService));
+
+    std::vector<std::string> names;
+    ::android::hardware::defaultServiceManager()->list([&](const hidl_vec<hidl_string>& l) {
+        for (const auto& n : l) names.push_back(n);
+    });
+    auto has = [&](const std::string& n) {
+        return std::find(names.begin(), names.end(), n) != names.end();
+    };
+    EXPECT_TRUE(has(std::string(ITestService::descriptor) + "/" + mInstance));
+    EXPECT_TRUE(has(std::string(IBase::descriptor) + "/" + mInstance));
+    EXPECT_EQ(ITestService::tryGetService("missing"), nullptr);
+}
+
+struct CountingRecipient : ::android::hardware::hidl_death_recipient {
+    void serviceDied(uint64_t c, const wp<IBase>&) override {
+        cookie = c;
+        ++count;
+    }
+    std::atomic<int> count{0};
+    std::atomic<uint64_t> cookie{0};
+};
+
+TEST_F(HidlProcessTest, DeathRecipientFiresOnceAndLaterCallsReportDeadObject) {
+    sp<CountingRecipient> recipient = new CountingRecipient();
+    sp<CountingRecipient> unlinked = new CountingRecipient();
+    ASSERT_TRUE(mService->linkToDeath(recipient, 7).withDefault(false));
+    ASSERT_TRUE(mService->linkToDeath(unlinked, 8).withDefault(false));
+    EXPECT_TRUE(mService->unlinkToDeath(unlinked).withDefault(false));
+    EXPECT_FALSE(mService->unlinkToDeath(unlinked).withDefault(true));
+
+    mServer->stop(SIGKILL);
+    ASSERT_TRUE(waitFor([&] { return recipient->count.load() > 0; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(recipient->count.load(), 1);
+    EXPECT_EQ(recipient->cookie.load(), 7u);
+    EXPECT_EQ(unlinked->count.load(), 0);
+
+    Return<uint32_t> after = mService->sum(1, 2);
+    EXPECT_FALSE(after.isOk());
+    EXPECT_TRUE(after.isDeadObject()) << after.description();
+}
+
+TEST_F(HidlProcessTest, MalformedRequestsAreRefusedAndTheServerLivesOn) {
+    sp<::android::hardware::IBinder> binder = ::android::hardware::toBinder(mService);
+    ASSERT_NE(binder, nullptr);
+    struct Case {
+        const char* what;
+        std::function<void(::android::hardware::Parcel&)> write;
+    };
+    const Case cases[] = {
+        {"wrong token", [](auto& p) { p.writeInterfaceToken("vendor.wv.test@2.0::ITestService"); }},
+        {"ends after the token", [](auto& p) { p.writeInterfaceToken(ITestService::descriptor); }},
+        {"record of the wrong size",
+         [](auto& p) {
+             p.writeInterfaceToken(ITestService::descriptor);
+             uint8_t bytes[60] = {};
+             size_t h = 0;
+             p.writeBuffer(bytes, sizeof(bytes), &h);
+         }},
+        {"vector count without its child",
+         [](auto& p) {
+             p.writeInterfaceToken(ITestService::descriptor);
+             Record r{};
+             r.entries.resize(3);
+             size_t h = 0;
+             p.writeBuffer(&r, sizeof(r), &h);
+         }},
+    };
+    for (const Case& c : cases) {
+        ::android::hardware::Parcel data, reply;
+        c.write(data);
+        bool replied = false;
+        ::android::status_t err =
+            binder->transact(2, data, &reply, 0, [&](auto&) { replied = true; });
+        EXPECT_NE(err, ::android::OK) << c.what;
+        EXPECT_FALSE(replied) << c.what;
+    }
+    EXPECT_EQ(static_cast<uint32_t>(mService->sum(2, 2)), 4u);
+}
+
+struct Notified : ::android::hidl::manager::V1_0::IServiceNotification {
+    Return<void> onRegistration(const hidl_string& fq, const hidl_string& name,
+                                bool preexisting) override {
+        std::lock_guard<std::mutex> lock(mutex);
+        seen.push_back(std::string(fq) + "/" + std::string(name) + (preexisting ? "+" : "-"));
+        return ::android::hardware::Void();
+    }
+    std::vector<std::string> copy() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return seen;
+    }
+    std::mutex mutex;
+    std::vector<std::string> seen;
+};
+
+TEST(HidlNotificationTest, RegistrationIsReported) {
+    ASSERT_TRUE(hidl_test::serviceManager().ok());
+    std::string instance = hidl_test::uniqueInstance("notify");
+    sp<Notified> notified = new Notified();
+    ASSERT_TRUE(::android::hardware::defaultServiceManager()
+                    ->registerForNotifications(ITestService::descriptor, instance, notified)
+                    .withDefault(false));
+    ChildProcess server(TEST_SERVER_PATH, {instance});
+    std::string expected = std::string(ITestService::descriptor) + "/" + instance + "-";
+    EXPECT_TRUE(waitFor([&] {
+        auto seen = notified->copy();
+        return std::find(seen.begin(), seen.end(), expected) != seen.end();
+    }));
+}
+
+}  // namespace
