@@ -20,7 +20,9 @@ bool SolvaneChannel::Open(const std::string& path, int flags) {
     Close();
     const int opened = env_.open(path, flags);
     if (opened < 0) {
-        ALOGE("open() failed for '%s': %s", path.c_str(), strerror(errno));
+        const int error = errno;
+        ALOGE("open() failed for '%s': %s", path.c_str(), strerror(error));
+        errno = error;  // callers report it too
         return false;
     }
     fd = opened;
