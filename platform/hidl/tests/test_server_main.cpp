@@ -2,9 +2,11 @@
 // process: test_server <instance>. SIGTERM makes the thread pool return.
 
 #include <hidl/HidlTransportSupport.h>
+#include <hidlmemory/mapping.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstring>
 #include <cstdio>
 #include <mutex>
 #include <vector>
@@ -54,6 +56,16 @@ class TestService : public ITestService {
 
     Return<bool> writeHandle(const hidl_handle& h, const hidl_string& text) override {
         return writeAll(h, text);
+    }
+
+    Return<bool> fill(const ::android::hardware::hidl_memory& mem, uint8_t value) override {
+        ::android::sp<::android::hidl::memory::V1_0::IMemory> memory =
+            ::android::hardware::mapMemory(mem);
+        if (memory == nullptr) return false;
+        memory->update();
+        memset(static_cast<void*>(memory->getPointer()), value, memory->getSize());
+        memory->commit();
+        return true;
     }
 
   private:

@@ -224,6 +224,22 @@ Return<bool> BpHwTestService::writeHandle(const hidl_handle& h, const hidl_strin
     return ok;
 }
 
+Return<bool> BpHwTestService::fill(const ::android::hardware::hidl_memory& mem, uint8_t value) {
+    bool ok = false;
+    Return<void> ret = call(
+        this, 6, 0,
+        [&](Parcel& p) {
+            size_t handle = 0;
+            status_t err = p.writeBuffer(&mem, sizeof(mem), &handle);
+            if (err == OK) err = ::android::hardware::writeEmbeddedToParcel(mem, &p, handle, 0);
+            if (err == OK) err = p.writeUint8(value);
+            return err;
+        },
+        [&](const Parcel& r) { return r.readBool(&ok); });
+    if (!ret.isOk()) return ret.status();
+    return ok;
+}
+
 Return<void> BpHwTestService::interfaceChain(interfaceChain_cb _hidl_cb) {
     return BpHwBase::_hidl_interfaceChain(this, this, _hidl_cb);
 }
@@ -269,7 +285,7 @@ BnHwTestService::~BnHwTestService() {
 
 status_t BnHwTestService::onTransact(uint32_t code, const Parcel& data, Parcel* reply,
                                      uint32_t flags, TransactCallback cb) {
-    if (code < 1 || code > 5) return BnHwBase::onTransact(code, data, reply, flags, cb);
+    if (code < 1 || code > 6) return BnHwBase::onTransact(code, data, reply, flags, cb);
     if (!data.enforceInterface(ITestService::descriptor)) return ::android::BAD_TYPE;
     status_t err = OK;
     switch (code) {
@@ -340,6 +356,20 @@ status_t BnHwTestService::onTransact(uint32_t code, const Parcel& data, Parcel* 
             if (err == OK) err = ::android::hardware::readEmbeddedFromParcel(*text, data, handle, 0);
             if (err != OK) return err;
             bool ok = _hidl_mImpl->writeHandle(hidl_handle(nh), *text);
+            ::android::hardware::writeToParcel(Status::ok(), reply);
+            err = reply->writeBool(ok);
+            if (err == OK) cb(*reply);
+            return err;
+        }
+        case 6: {
+            size_t handle = 0;
+            const ::android::hardware::hidl_memory* mem = nullptr;
+            err = data.readBuffer(sizeof(*mem), &handle, reinterpret_cast<const void**>(&mem));
+            if (err == OK) err = ::android::hardware::readEmbeddedFromParcel(*mem, data, handle, 0);
+            uint8_t value = 0;
+            if (err == OK) err = data.readUint8(&value);
+            if (err != OK) return err;
+            bool ok = _hidl_mImpl->fill(*mem, value);
             ::android::hardware::writeToParcel(Status::ok(), reply);
             err = reply->writeBool(ok);
             if (err == OK) cb(*reply);

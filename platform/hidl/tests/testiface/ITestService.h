@@ -11,6 +11,7 @@
 //   3 oneway notify(uint32_t value)
 //   4 notified() generates (vec<uint32_t> values)  the oneway values, in arrival order
 //   5 writeHandle(handle h, string text) generates (bool ok)
+//   6 fill(memory mem, uint8_t value) generates (bool ok)   maps mem and fills it
 
 #include <android/hidl/base/1.0/BnHwBase.h>
 #include <android/hidl/base/1.0/IBase.h>
@@ -68,6 +69,7 @@ struct ITestService : public ::android::hidl::base::V1_0::IBase {
     using notified_cb = std::function<void(const hidl_vec<uint32_t>& values)>;
     virtual Return<void> notified(notified_cb _hidl_cb) = 0;
     virtual Return<bool> writeHandle(const hidl_handle& h, const hidl_string& text) = 0;
+    virtual Return<bool> fill(const ::android::hardware::hidl_memory& mem, uint8_t value) = 0;
 
     Return<void> interfaceChain(interfaceChain_cb _hidl_cb) override;
     Return<void> interfaceDescriptor(interfaceDescriptor_cb _hidl_cb) override;
@@ -90,6 +92,7 @@ struct BpHwTestService : public ::android::hardware::BpInterface<ITestService>,
     Return<void> notify(uint32_t value) override;
     Return<void> notified(notified_cb _hidl_cb) override;
     Return<bool> writeHandle(const hidl_handle& h, const hidl_string& text) override;
+    Return<bool> fill(const ::android::hardware::hidl_memory& mem, uint8_t value) override;
 
     Return<void> interfaceChain(interfaceChain_cb _hidl_cb) override;
     Return<void> interfaceDescriptor(interfaceDescriptor_cb _hidl_cb) override;
