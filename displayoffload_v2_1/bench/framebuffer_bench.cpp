@@ -57,7 +57,8 @@ void BM_RawSocketpairLoop(benchmark::State& state) {
     for (auto _ : state) {
         size_t filled = 0;
         for (size_t i = 0; i < kPackets; ++i) {
-            const uint8_t request[4] = {1, 5, static_cast<uint8_t>(i), static_cast<uint8_t>(i >> 8)};
+            const uint8_t request[4] = {1, 5, static_cast<uint8_t>(i),
+                                        static_cast<uint8_t>(i >> 8)};
             uint8_t reply[255];
             if (write(fds[0], request, 4) != 4 || read(fds[0], reply, sizeof(reply)) <= 4) break;
             const size_t n = std::min<size_t>(251, kFrameBytes - filled);

@@ -93,11 +93,12 @@ ServiceStatus BrightnessControl::SetBrightnessConfigurationFloat(
     config.ttbEnable = ttbEnable;
     BrightnessServiceRPC rpc(&channel_);
     if (!rpc.SetBrightnessConfiguration(config)) return ServiceStatus::FAILED;
-    ALOGI("setBrightnessConfigurationFloat: TTB_en=%d, curve_len=%d, nbm_br[0]=%.5f(dbv=%d), "
-          "aod_br[0]=%.5f(dbv=%d)",
-          ttbEnable, static_cast<int>(n), static_cast<double>(nbmBrightness[0]),
-          static_cast<int>(config.normalBrightness[0]), static_cast<double>(aodBrightness[0]),
-          static_cast<int>(config.dozeBrightness[0]));
+    ALOGI(
+        "setBrightnessConfigurationFloat: TTB_en=%d, curve_len=%d, nbm_br[0]=%.5f(dbv=%d), "
+        "aod_br[0]=%.5f(dbv=%d)",
+        ttbEnable, static_cast<int>(n), static_cast<double>(nbmBrightness[0]),
+        static_cast<int>(config.normalBrightness[0]), static_cast<double>(aodBrightness[0]),
+        static_cast<int>(config.dozeBrightness[0]));
     HBMConfiguration hbm{};
     hbm.entryLux = kFloatCurveHbmEntryLux;
     hbm.enable = n > 1;

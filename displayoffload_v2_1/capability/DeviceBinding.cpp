@@ -210,10 +210,10 @@ void DeviceBinding::BuildOffloadCapabilityList(
     const display_offload::hardware_capabilities::HardwareCapabilites& capabilities,
     std::vector<Capability>& list) {
     const Tables& t = GetTables();
-    list.assign(static_cast<size_t>(capabilities.generic_metrics_size() +
-                                    capabilities.oem_metrics_size() +
-                                    capabilities.custom_layout_elements_size()),
-                Capability{CapabilityKind::GENERIC_METRIC, {}});
+    list.assign(
+        static_cast<size_t>(capabilities.generic_metrics_size() + capabilities.oem_metrics_size() +
+                            capabilities.custom_layout_elements_size()),
+        Capability{CapabilityKind::GENERIC_METRIC, {}});
     size_t next = 0;
     Append(capabilities.generic_metrics(), t.generic, CapabilityKind::GENERIC_METRIC, list, next);
     Append(capabilities.oem_metrics(), t.oemNames, CapabilityKind::OEM_METRIC, list, next);

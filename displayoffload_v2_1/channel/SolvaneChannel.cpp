@@ -102,4 +102,3 @@ ssize_t SolvaneChannel::EmptyReadBuffer() {
 int SolvaneChannel::GetFd() const { return fd; }
 
 }  // namespace vendor::vantor_quorvel::displayoffload::implementation
-

@@ -83,10 +83,11 @@ void DisplayControl::EndRendering() {
     } else if (stats.framesRendered == 0) {
         ALOGI("MCU render stats (version %u): No frames rendered", stats.version);
     } else {
-        ALOGI("MCU render stats (version %u): %u frames rendered, frame time min=%u ms, max=%u "
-              "ms, mean=%.3f ms",
-              stats.version, stats.framesRendered, stats.minFrameTimeMs, stats.maxFrameTimeMs,
-              static_cast<double>(stats.meanFrameTimeMs));
+        ALOGI(
+            "MCU render stats (version %u): %u frames rendered, frame time min=%u ms, max=%u "
+            "ms, mean=%.3f ms",
+            stats.version, stats.framesRendered, stats.minFrameTimeMs, stats.maxFrameTimeMs,
+            static_cast<double>(stats.meanFrameTimeMs));
     }
     DisplayServiceRPC display(&display_);
     if (!display.GiveControl()) ALOGE("failed to send DisplayGiveControl command");

@@ -15,7 +15,6 @@ namespace vendor::vantor_quorvel::displayoffload::implementation {
 // SUCCESS with the filled bitmap in `bitmap`, or FAILED with `bitmap` empty.
 ServiceStatus ReadFramebufferFromMcu(SolvaneChannel& displayChannel,
                                      FramebufferAllocatorSource& allocatorSource,
-                                     ServiceClock& clock,
-                                     std::optional<FramebufferBitmap>& bitmap);
+                                     ServiceClock& clock, std::optional<FramebufferBitmap>& bitmap);
 
 }  // namespace vendor::vantor_quorvel::displayoffload::implementation

@@ -58,10 +58,11 @@ int32_t BrightnessServiceRPC::FetchDisplayBrightness() {
     }
     if (buffer[0] != mcu::kBrightnessVersion ||
         buffer[1] != mcu::brightness::kDisplayBrightnessReply) {
-        ALOGE("FetchDisplayBrightness: received invalid response: version=%d(expected=%d), "
-              "cmd=%d (expected=%d)",
-              buffer[0], mcu::kBrightnessVersion, buffer[1],
-              mcu::brightness::kDisplayBrightnessReply);
+        ALOGE(
+            "FetchDisplayBrightness: received invalid response: version=%d(expected=%d), "
+            "cmd=%d (expected=%d)",
+            buffer[0], mcu::kBrightnessVersion, buffer[1],
+            mcu::brightness::kDisplayBrightnessReply);
         return -1;
     }
     int32_t dbv;

@@ -15,9 +15,10 @@ ssize_t ValidateResponse(const uint8_t* buffer, ssize_t count, uint8_t version, 
         return -1;
     }
     if (buffer[0] != version || buffer[1] != command) {
-        ALOGE("MCU response failed validation: cmd=%u (expect %u), version=%u (expect %u), "
-              "bytes read=%zd",
-              buffer[1], command, buffer[0], version, count);
+        ALOGE(
+            "MCU response failed validation: cmd=%u (expect %u), version=%u (expect %u), "
+            "bytes read=%zd",
+            buffer[1], command, buffer[0], version, count);
         return -1;
     }
     return count;
@@ -130,8 +131,7 @@ std::optional<FramebufferBitmap> DisplayServiceRPC::InitializeBitmap(
     const uint64_t rowBytes = uint64_t{info.width} * 4;
     const uint64_t size = rowBytes * info.height;
     if (rowBytes > UINT32_MAX || size > UINT32_MAX) {
-        ALOGE("Failed to initialize bitmap: %ux%u framebuffer too large", info.width,
-              info.height);
+        ALOGE("Failed to initialize bitmap: %ux%u framebuffer too large", info.width, info.height);
         return std::nullopt;
     }
     FramebufferBitmap bitmap;

@@ -30,9 +30,10 @@ uint32_t DorvoPipeRPC::GetDorvoPipeVersion() {
         return 0;
     }
     if (buffer[0] != mcu::kVersion || buffer[1] != mcu::dorvo::kGetVersion) {
-        ALOGE("GetDorvoPipeVersion: received invalid response: version=%d(expected=%d), "
-              "cmd=%d (expected=%d)",
-              buffer[0], mcu::kVersion, buffer[1], mcu::dorvo::kGetVersion);
+        ALOGE(
+            "GetDorvoPipeVersion: received invalid response: version=%d(expected=%d), "
+            "cmd=%d (expected=%d)",
+            buffer[0], mcu::kVersion, buffer[1], mcu::dorvo::kGetVersion);
         return 0;
     }
     uint32_t version;

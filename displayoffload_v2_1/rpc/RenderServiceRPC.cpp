@@ -74,11 +74,11 @@ ssize_t RenderServiceRPC::ReadSnapshotPacket(uint8_t* buffer, size_t expectedLen
             buffer[2] == mcu::kSnapshotVersion) {
             return count;
         }
-        ALOGW("Discarding incorrect snapshot packet: read=%d (expect %d), cmd=%d (expect %d), "
-              "packet_no=%d (expect %d), version=%d (expect %d).",
-              static_cast<int>(count), static_cast<int>(expectedLength), buffer[0],
-              mcu::render::kReadSnapshotPacket, buffer[1], index, buffer[2],
-              mcu::kSnapshotVersion);
+        ALOGW(
+            "Discarding incorrect snapshot packet: read=%d (expect %d), cmd=%d (expect %d), "
+            "packet_no=%d (expect %d), version=%d (expect %d).",
+            static_cast<int>(count), static_cast<int>(expectedLength), buffer[0],
+            mcu::render::kReadSnapshotPacket, buffer[1], index, buffer[2], mcu::kSnapshotVersion);
     }
     return -1;
 }

@@ -1,11 +1,10 @@
-#include "brightness/BrightnessControl.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 
+#include "brightness/BrightnessControl.h"
 #include "platform/log/capture.h"
 #include "rpc/McuProtocol.h"
 #include "tests/SimChannels.h"
@@ -71,9 +70,12 @@ TEST(Brightness, CurveSizeRules) {
         ServiceStatus status;
     };
     const Case cases[] = {
-        {0, 1, 1, ServiceStatus::SUCCESS},           {19, 20, 20, ServiceStatus::SUCCESS},
-        {20, 21, 21, ServiceStatus::INVALID_ARGUMENT}, {0, 0, 0, ServiceStatus::INVALID_ARGUMENT},
-        {1, 2, 3, ServiceStatus::INVALID_ARGUMENT},  {2, 2, 2, ServiceStatus::INVALID_ARGUMENT},
+        {0, 1, 1, ServiceStatus::SUCCESS},
+        {19, 20, 20, ServiceStatus::SUCCESS},
+        {20, 21, 21, ServiceStatus::INVALID_ARGUMENT},
+        {0, 0, 0, ServiceStatus::INVALID_ARGUMENT},
+        {1, 2, 3, ServiceStatus::INVALID_ARGUMENT},
+        {2, 2, 2, ServiceStatus::INVALID_ARGUMENT},
     };
     for (const Case& c : cases) {
         Rig rig;
@@ -129,7 +131,8 @@ TEST(Brightness, FloatCurveRefusals) {
     LogCapture log(LogCapture::Echo::kSilent);
     EXPECT_EQ(rig.control.SetBrightnessConfigurationFloat(false, false, 0, three, two, three, two),
               ServiceStatus::INVALID_ARGUMENT);
-    EXPECT_THAT(log.Texts(), Contains("setBrightnessConfigurationFloat: incorrect parameters given"));
+    EXPECT_THAT(log.Texts(),
+                Contains("setBrightnessConfigurationFloat: incorrect parameters given"));
     DisplayConfig::setInitializeFailsForTesting(true);
     rig.config.initialize();
     EXPECT_EQ(rig.control.SetBrightnessConfigurationFloat(false, false, 0, two, two, two, two),
@@ -155,7 +158,8 @@ TEST(Brightness, FetchSetsTheFlagAndFloatFetchConverts) {
     EXPECT_FLOAT_EQ(rig.control.FetchDisplayBrightnessValueFloat(fetched), 0.3f);
     EXPECT_TRUE(fetched);
     EXPECT_THAT(log.Texts(), Contains(":fetchDisplayBrightnessValue, brightness=610"));
-    EXPECT_THAT(log.Texts(), Contains("fetchDisplayBrightnessValueFloat: dbv=610, brightness=0.300000"));
+    EXPECT_THAT(log.Texts(),
+                Contains("fetchDisplayBrightnessValueFloat: dbv=610, brightness=0.300000"));
 
     // A failed fetch: -1 with the flag set, NaN without.
     rig.sim.SetFault(Device::kBrightness, 2, {FaultKind::kWrongCommand});
@@ -180,8 +184,9 @@ TEST(Brightness, HbmSettingsPassThrough) {
     EXPECT_EQ(h.timeout, 30u);
     EXPECT_EQ(h.dutyCycle, 0.5f);
     EXPECT_EQ(h.enable, 1);
-    EXPECT_THAT(log.Texts(), Contains("setHBMConfiguration: enable=1, entry_lux=1000, exit_lux=500, "
-                                      "timeout=30, dutycycle=0.500000"));
+    EXPECT_THAT(log.Texts(),
+                Contains("setHBMConfiguration: enable=1, entry_lux=1000, exit_lux=500, "
+                         "timeout=30, dutycycle=0.500000"));
     rig.sim.brightness.Close();
     log.Clear();
     EXPECT_EQ(rig.control.SetHBMConfiguration({false, 0, 0, 0, 0}), ServiceStatus::FAILED);

@@ -34,7 +34,8 @@ std::string Encode(const std::string& dir, const std::string& proto, const std::
     std::string out;
     char buffer[256];
     size_t n;
-    while (pipe != nullptr && (n = fread(buffer, 1, sizeof(buffer), pipe)) > 0) out.append(buffer, n);
+    while (pipe != nullptr && (n = fread(buffer, 1, sizeof(buffer), pipe)) > 0)
+        out.append(buffer, n);
     EXPECT_EQ(pipe != nullptr ? pclose(pipe) : -1, 0) << command;
     unlink(input);
     return out;
@@ -84,8 +85,8 @@ TEST(CapabilitySchema, PlainAndPackedFormsParseAlike) {
 TEST(CapabilitySchema, OutOfRangeValuesAreKeptAsUnknownAndDropped) {
     for (const char* type : {"Unpacked", "Packed"}) {
         SCOPED_TRACE(type);
-        const std::string bytes = EncodeTest(
-            type, "generic: [54, 9, -1] oem: [13, 11] custom: [3, 2]");
+        const std::string bytes =
+            EncodeTest(type, "generic: [54, 9, -1] oem: [13, 11] custom: [3, 2]");
         HardwareCapabilites m;
         ASSERT_TRUE(m.ParseFromArray(bytes.data(), static_cast<int>(bytes.size())));
         EXPECT_THAT(Generic(m), ElementsAre(9));
@@ -303,23 +304,22 @@ TEST(DeviceBinding, CapabilityListFromAReport) {
         EXPECT_EQ(DeviceBinding::BindingStringToId(row.key), row.id) << row.key;
     }
 
-    const std::string bytes = EncodeTest(
-        "Unpacked", "custom: [2, 0, 1] oem: [11, 0, 1, 12] generic: [9, 9]");
+    const std::string bytes =
+        EncodeTest("Unpacked", "custom: [2, 0, 1] oem: [11, 0, 1, 12] generic: [9, 9]");
     HardwareCapabilites report;
     ASSERT_TRUE(report.ParseFromArray(bytes.data(), static_cast<int>(bytes.size())));
     DeviceBinding::BuildOffloadCapabilityList(report, list);
-    EXPECT_THAT(list,
-                ElementsAre(Capability{CapabilityKind::GENERIC_METRIC, "vhm.day.steps"},
-                            Capability{CapabilityKind::GENERIC_METRIC, "vhm.day.steps"},
-                            Capability{CapabilityKind::OEM_METRIC, "tilt.tilted"},
-                            Capability{CapabilityKind::OEM_METRIC, "vhm.day.activezone.min"},
-                            Capability{CapabilityKind::OEM_METRIC, "vhm.workout.activezone.min"},
-                            Capability{CapabilityKind::OEM_METRIC, "tilt.factor"},
-                            Capability{CapabilityKind::CUSTOM_LAYOUT_ELEMENT, "background-bitmap"},
-                            Capability{CapabilityKind::CUSTOM_LAYOUT_ELEMENT,
-                                       "corvix.x-center-group"},
-                            Capability{CapabilityKind::CUSTOM_LAYOUT_ELEMENT,
-                                       "experimental-arc-text"}));
+    EXPECT_THAT(
+        list,
+        ElementsAre(Capability{CapabilityKind::GENERIC_METRIC, "vhm.day.steps"},
+                    Capability{CapabilityKind::GENERIC_METRIC, "vhm.day.steps"},
+                    Capability{CapabilityKind::OEM_METRIC, "tilt.tilted"},
+                    Capability{CapabilityKind::OEM_METRIC, "vhm.day.activezone.min"},
+                    Capability{CapabilityKind::OEM_METRIC, "vhm.workout.activezone.min"},
+                    Capability{CapabilityKind::OEM_METRIC, "tilt.factor"},
+                    Capability{CapabilityKind::CUSTOM_LAYOUT_ELEMENT, "background-bitmap"},
+                    Capability{CapabilityKind::CUSTOM_LAYOUT_ELEMENT, "corvix.x-center-group"},
+                    Capability{CapabilityKind::CUSTOM_LAYOUT_ELEMENT, "experimental-arc-text"}));
     DeviceBinding::BuildOffloadCapabilityList(HardwareCapabilites(), list);
     EXPECT_TRUE(list.empty());
 }
@@ -335,11 +335,11 @@ TEST(DeviceBinding, ReportReadFromTheMcu) {
     ASSERT_TRUE(RenderServiceRPC(&sim.render).GetHwCapabilities(&report));
     std::vector<Capability> list;
     DeviceBinding::BuildOffloadCapabilityList(report, list);
-    EXPECT_THAT(list, ElementsAre(
-                          Capability{CapabilityKind::GENERIC_METRIC, "vhm.day.flights_of_stairs"},
-                          Capability{CapabilityKind::GENERIC_METRIC,
-                                     "vhm.workout.flights_of_stairs"},
-                          Capability{CapabilityKind::OEM_METRIC, "oem.day.move_score"}));
+    EXPECT_THAT(
+        list,
+        ElementsAre(Capability{CapabilityKind::GENERIC_METRIC, "vhm.day.flights_of_stairs"},
+                    Capability{CapabilityKind::GENERIC_METRIC, "vhm.workout.flights_of_stairs"},
+                    Capability{CapabilityKind::OEM_METRIC, "oem.day.move_score"}));
     EXPECT_EQ(log.Texts(),
               (std::vector<std::string>{
                   "GetHwCapabilities: EmptyReadBuffer: 3 bytes read and discarded",

@@ -1,11 +1,10 @@
-#include "display/DisplayControl.h"
-
 #include <cutils/trace.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
 
+#include "display/DisplayControl.h"
 #include "display/PanelFiles.h"
 #include "platform/log/capture.h"
 #include "platform/trace/recorder.h"
@@ -81,11 +80,11 @@ TEST(DisplayControl, MuxSequenceWithDelayAndTraceCounter) {
     EXPECT_EQ(rig.clock.muxAtSleep, "");  // the delay comes before the write
     rig.control.EndDisplayControl();
     EXPECT_EQ(rig.dir.Read("mux"), "0\n1\n");
-    EXPECT_EQ(log.Texts(), (std::vector<std::string>{"begin display\n", "Set display mux select to 0",
-                                                     ":end display\n",
-                                                     "Set display mux select to 1"}));
-    const std::vector<platform::trace::Event> expected = {
-        {EventKind::kCounter, "Display Mux", 0}, {EventKind::kCounter, "Display Mux", 1}};
+    EXPECT_EQ(log.Texts(),
+              (std::vector<std::string>{"begin display\n", "Set display mux select to 0",
+                                        ":end display\n", "Set display mux select to 1"}));
+    const std::vector<platform::trace::Event> expected = {{EventKind::kCounter, "Display Mux", 0},
+                                                          {EventKind::kCounter, "Display Mux", 1}};
     EXPECT_EQ(platform::trace::Events(), expected);
 }
 
@@ -125,13 +124,15 @@ TEST(DisplayControl, SyncTimeSendsLocalMidnightOffsetAndBootTime) {
     EXPECT_EQ(rig.sim.mcu.Requests(Device::kRender),
               (std::vector<Bytes>{[&] {
                                       Bytes b = {1, 1};
-                                      for (uint8_t x : Le(static_cast<uint64_t>(boot), 8)) b.push_back(x);
+                                      for (uint8_t x : Le(static_cast<uint64_t>(boot), 8))
+                                          b.push_back(x);
                                       for (uint8_t x : Le(3723456, 4)) b.push_back(x);
                                       return b;
                                   }(),
                                   Bytes{1, 8, 0x20, 0x1C, 0, 0}}));
-    EXPECT_THAT(log.Texts(),
-                Contains("Syncing time: ms_since_midnight=3723456, unix_time_at_boot_ms=1699999995123"));
+    EXPECT_THAT(
+        log.Texts(),
+        Contains("Syncing time: ms_since_midnight=3723456, unix_time_at_boot_ms=1699999995123"));
 
     rig.clock.haveLocalTime = false;
     EXPECT_TRUE(rig.control.SyncTime());
@@ -145,11 +146,16 @@ TEST(PanelFiles, PowerStateText) {
         uint8_t rate;
     };
     const Case cases[] = {
-        {"LP@30", DisplayMode::Idle, 30},     {"ON@90", DisplayMode::On, 90},
-        {"HBM", DisplayMode::Hbm, 60},        {"OFF", DisplayMode::Off, 0},
-        {"", DisplayMode::Unknown, 0},        {"ON\n", DisplayMode::On, 60},
-        {"LP\n", DisplayMode::Idle, 30},      {"HBM ON", DisplayMode::On, 60},
-        {"xyz@45", DisplayMode::Unknown, 45}, {"LP@30@60", DisplayMode::Idle, 30},
+        {"LP@30", DisplayMode::Idle, 30},
+        {"ON@90", DisplayMode::On, 90},
+        {"HBM", DisplayMode::Hbm, 60},
+        {"OFF", DisplayMode::Off, 0},
+        {"", DisplayMode::Unknown, 0},
+        {"ON\n", DisplayMode::On, 60},
+        {"LP\n", DisplayMode::Idle, 30},
+        {"HBM ON", DisplayMode::On, 60},
+        {"xyz@45", DisplayMode::Unknown, 45},
+        {"LP@30@60", DisplayMode::Idle, 30},
         {"ON@300", DisplayMode::On, 44},  // low 8 bits
         {std::string("abcdefghijklmnLP", 16), DisplayMode::Idle, 30},
     };

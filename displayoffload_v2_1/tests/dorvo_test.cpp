@@ -1,5 +1,3 @@
-#include "dorvo/DorvoPipe.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -10,6 +8,7 @@
 #include <cstring>
 #include <thread>
 
+#include "dorvo/DorvoPipe.h"
 #include "platform/log/capture.h"
 #include "tests/SimChannels.h"
 
@@ -140,7 +139,9 @@ TEST(DorvoPipe, FramingErrorsEndTheForwarding) {
          },
          "Bytes read from MCU side do not match with length field (actual: 12 expected: 11)"},
         {"MCU message too short",
-         [](Rig& r, Client&) { r.mcu.Inject(Device::kDorvo, {1, 108, 4, 0, 0}); },
+         [](Rig& r, Client&) {
+             r.mcu.Inject(Device::kDorvo, {1, 108, 4, 0, 0});
+         },
          "Incomplete message received from MCU side pipe"},
         {"MCU hangs up", [](Rig& r, Client&) { r.mcu.HangUp(Device::kDorvo); },
          "Error in file descriptors while polling for data, closing thread"},
@@ -180,7 +181,8 @@ TEST(DorvoPipe, SecondPipeClosesTheFirstAndReopensTheDevice) {
 TEST(DorvoPipe, VersionAndReopenFailures) {
     {
         Rig rig;
-        rig.mcu.WithCore([](McuCore& c) { c.SetFault(Device::kDorvo, 110, {FaultKind::kSilence}); });
+        rig.mcu.WithCore(
+            [](McuCore& c) { c.SetFault(Device::kDorvo, 110, {FaultKind::kSilence}); });
         Client client;
         LogCapture log(LogCapture::Echo::kSilent);
         EXPECT_EQ(client.HandTo(rig.pipe), ServiceStatus::FAILED);

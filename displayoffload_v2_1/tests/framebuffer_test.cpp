@@ -1,11 +1,10 @@
-#include "framebuffer/FramebufferReadback.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
 
+#include "framebuffer/FramebufferReadback.h"
 #include "platform/log/capture.h"
 #include "tests/SimChannels.h"
 #include "tests/TempDir.h"
@@ -54,8 +53,8 @@ TEST(Framebuffer, ImageComesBackPixelIdenticalAfterTheColourSwap) {
               0);
     // The MCU sends blue, green, red and a byte that is not alpha.
     ASSERT_EQ(Shell("convert " + original +
-                  " -alpha set -channel A -evaluate set 20% +channel -depth 8 bgra:" +
-                  dir.Path("frame.bgra")),
+                    " -alpha set -channel A -evaluate set 20% +channel -depth 8 bgra:" +
+                    dir.Path("frame.bgra")),
               0);
     Rig rig;
     rig.SetFrame(1, 450, 450, ReadFile(dir.Path("frame.bgra")));
@@ -72,10 +71,10 @@ TEST(Framebuffer, ImageComesBackPixelIdenticalAfterTheColourSwap) {
                   static_cast<std::streamsize>(rig.Pixels().size()));
     }
     ASSERT_EQ(Shell("convert -size 450x450 -depth 8 rgba:" + dir.Path("result.rgba") + " " +
-                  dir.Path("result.png")),
+                    dir.Path("result.png")),
               0);
     EXPECT_EQ(Shell("compare -metric AE " + original + " " + dir.Path("result.png") +
-                  " null: 2>/dev/null"),
+                    " null: 2>/dev/null"),
               0);
     for (size_t i = 3; i < rig.Pixels().size(); i += 4) ASSERT_EQ(rig.Pixels()[i], 0xFF);
 
@@ -102,8 +101,7 @@ TEST(Framebuffer, TinyFrameTakesOnePacketAndConvertsEachElement) {
     auto& memory = static_cast<VectorMemory&>(*rig.bitmap->memory);
     EXPECT_EQ(memory.updates, 1);
     EXPECT_EQ(memory.commits, 1);
-    EXPECT_EQ(rig.DisplayRequests(4),
-              (std::vector<Bytes>{{1, 4}, {1, 3}, {1, 5, 0, 0}, {1, 2}}));
+    EXPECT_EQ(rig.DisplayRequests(4), (std::vector<Bytes>{{1, 4}, {1, 3}, {1, 5, 0, 0}, {1, 2}}));
 }
 
 TEST(Framebuffer, FailuresGiveNoBitmapAndStillResetTheDisplay) {
@@ -120,7 +118,8 @@ TEST(Framebuffer, FailuresGiveNoBitmapAndStillResetTheDisplay) {
           "Failed to read framebuffer: read packet 0 failed",
           "Failed to retrieve framebuffer from MCU."},
          1},
-        {"colour type 2", [](Rig& r) { r.SetFrame(2, 2, 2, Bytes(16)); },
+        {"colour type 2",
+         [](Rig& r) { r.SetFrame(2, 2, 2, Bytes(16)); },
          {"Failed to initialize bitmap: invalid color type 2",
           "Failed to retrieve framebuffer from MCU."},
          0},
@@ -129,18 +128,30 @@ TEST(Framebuffer, FailuresGiveNoBitmapAndStillResetTheDisplay) {
          {"Failed to request render: invalid MCU response",
           "Failed to retrieve framebuffer from MCU: render request failed"},
          0},
-        {"no allocator", [](Rig& r) { r.allocator.absent = true; },
-         {"Failed to initialize bitmap: no allocator"}, 0},
-        {"allocation fails", [](Rig& r) { r.allocator.failAllocation = true; },
-         {"Failed to initialize bitmap: 16 byte ashmem alloc failed"}, 1},
-        {"mapping fails", [](Rig& r) { r.allocator.failMapping = true; },
-         {"Failed to read framebuffer: map shmem failed"}, 1},
-        {"size beyond 32 bits", [](Rig& r) { r.SetFrame(1, 0x40000000, 2, {}); },
-         {"Failed to initialize bitmap: 1073741824x2 framebuffer too large"}, 0},
-        {"row bytes beyond 32 bits", [](Rig& r) { r.SetFrame(1, 0xFFFFFFFF, 1, {}); },
-         {"Failed to initialize bitmap: 4294967295x1 framebuffer too large"}, 0},
-        {"short last packet", [](Rig& r) { r.SetFrame(1, 2, 2, Bytes(15)); },
-         {"Failed to read framebuffer packet 0: expected 20 bytes, got 19"}, 1},
+        {"no allocator",
+         [](Rig& r) { r.allocator.absent = true; },
+         {"Failed to initialize bitmap: no allocator"},
+         0},
+        {"allocation fails",
+         [](Rig& r) { r.allocator.failAllocation = true; },
+         {"Failed to initialize bitmap: 16 byte ashmem alloc failed"},
+         1},
+        {"mapping fails",
+         [](Rig& r) { r.allocator.failMapping = true; },
+         {"Failed to read framebuffer: map shmem failed"},
+         1},
+        {"size beyond 32 bits",
+         [](Rig& r) { r.SetFrame(1, 0x40000000, 2, {}); },
+         {"Failed to initialize bitmap: 1073741824x2 framebuffer too large"},
+         0},
+        {"row bytes beyond 32 bits",
+         [](Rig& r) { r.SetFrame(1, 0xFFFFFFFF, 1, {}); },
+         {"Failed to initialize bitmap: 4294967295x1 framebuffer too large"},
+         0},
+        {"short last packet",
+         [](Rig& r) { r.SetFrame(1, 2, 2, Bytes(15)); },
+         {"Failed to read framebuffer packet 0: expected 20 bytes, got 19"},
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

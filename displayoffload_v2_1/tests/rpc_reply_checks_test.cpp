@@ -17,7 +17,6 @@ namespace {
 using platform::log::LogCapture;
 using ::testing::ElementsAre;
 
-
 size_t CountContaining(const LogCapture& log, const std::string& fragment) {
     size_t n = 0;
     for (const std::string& t : log.Texts()) n += t.find(fragment) != std::string::npos;
@@ -27,8 +26,7 @@ size_t CountContaining(const LogCapture& log, const std::string& fragment) {
 TEST(McuReplies, SnapshotPacketGetsExactlyOneSecondRead) {
     {  // bad version, then the good packet: success with one warning, nothing re-sent
         SimChannels s;
-        s.SetFault(Device::kRender, 4,
-                   {FaultKind::kBadThenGood, FaultKind::kWrongVersion, 0, 1});
+        s.SetFault(Device::kRender, 4, {FaultKind::kBadThenGood, FaultKind::kWrongVersion, 0, 1});
         LogCapture log(LogCapture::Echo::kSilent);
         PackedDataBindingSnapshot snapshot;
         EXPECT_TRUE(RenderServiceRPC(&s.render).ReadSnapshot(&snapshot));
@@ -71,11 +69,10 @@ TEST(McuReplies, RenderSyncGetsExactlyOneSecondRead) {
         for (int i = 0; i < 3; ++i) ASSERT_TRUE(s.mcu.Inject(Device::kRender, {7, 0, 0}));
         LogCapture log(LogCapture::Echo::kSilent);
         EXPECT_FALSE(RenderServiceRPC(&s.render).RenderSync());
-        EXPECT_EQ(log.Texts(),
-                  (std::vector<std::string>{
-                      "Discarding incorrect render sync ack: expected 5, got 3 bytes",
-                      "Discarding incorrect render sync ack: expected 5, got 3 bytes",
-                      "Failed to send render packet: bad MCU ack"}));
+        EXPECT_EQ(log.Texts(), (std::vector<std::string>{
+                                   "Discarding incorrect render sync ack: expected 5, got 3 bytes",
+                                   "Discarding incorrect render sync ack: expected 5, got 3 bytes",
+                                   "Failed to send render packet: bad MCU ack"}));
         EXPECT_EQ(s.render.EmptyReadBuffer(), 3);
         s.mcu.WaitForRequests(Device::kRender, 1, std::chrono::seconds(2));
         EXPECT_EQ(s.mcu.Requests(Device::kRender).size(), 1u);
@@ -92,74 +89,127 @@ TEST(McuReplies, ValidationFailuresAndTheirMessages) {
         std::vector<std::string> log;
     };
     const Case cases[] = {
-        {"brightness reply must carry command 3", Device::kBrightness, 2,
+        {"brightness reply must carry command 3",
+         Device::kBrightness,
+         2,
          {FaultKind::kReplace, {}, 0, -1, {2, 2, 1, 0, 0, 0}},
-         [](SimChannels& s) { return BrightnessServiceRPC(&s.brightness).FetchDisplayBrightness() >= 0; },
+         [](SimChannels& s) {
+             return BrightnessServiceRPC(&s.brightness).FetchDisplayBrightness() >= 0;
+         },
          {"FetchDisplayBrightness: received invalid response: version=2(expected=2), cmd=2 "
           "(expected=3)"}},
-        {"brightness reply length", Device::kBrightness, 2, {FaultKind::kWrongLength},
-         [](SimChannels& s) { return BrightnessServiceRPC(&s.brightness).FetchDisplayBrightness() >= 0; },
+        {"brightness reply length",
+         Device::kBrightness,
+         2,
+         {FaultKind::kWrongLength},
+         [](SimChannels& s) {
+             return BrightnessServiceRPC(&s.brightness).FetchDisplayBrightness() >= 0;
+         },
          {"Failed to FetchDisplayBrightness: num_bytes_read=7"}},
-        {"render request reply of 3 bytes", Device::kDisplay, 4, {FaultKind::kWrongLength},
+        {"render request reply of 3 bytes",
+         Device::kDisplay,
+         4,
+         {FaultKind::kWrongLength},
          [](SimChannels& s) { return DisplayServiceRPC(&s.display).RequestFrameRender(); },
          {"Failed to request render: invalid MCU response"}},
-        {"render request reply with wrong command", Device::kDisplay, 4, {FaultKind::kWrongCommand},
+        {"render request reply with wrong command",
+         Device::kDisplay,
+         4,
+         {FaultKind::kWrongCommand},
          [](SimChannels& s) { return DisplayServiceRPC(&s.display).RequestFrameRender(); },
          {"MCU response failed validation: cmd=132 (expect 4), version=1 (expect 1), bytes read=2",
           "Failed to request render: invalid MCU response"}},
-        {"framebuffer info with wrong version", Device::kDisplay, 3, {FaultKind::kWrongVersion},
-         [](SimChannels& s) { return DisplayServiceRPC(&s.display).GetFramebufferInfo().has_value(); },
+        {"framebuffer info with wrong version",
+         Device::kDisplay,
+         3,
+         {FaultKind::kWrongVersion},
+         [](SimChannels& s) {
+             return DisplayServiceRPC(&s.display).GetFramebufferInfo().has_value();
+         },
          {"MCU response failed validation: cmd=3 (expect 3), version=0 (expect 1), bytes read=11",
           "Failed to get framebuffer info: expected 11 bytes, got -1"}},
-        {"framebuffer info of 12 bytes", Device::kDisplay, 3, {FaultKind::kWrongLength},
-         [](SimChannels& s) { return DisplayServiceRPC(&s.display).GetFramebufferInfo().has_value(); },
+        {"framebuffer info of 12 bytes",
+         Device::kDisplay,
+         3,
+         {FaultKind::kWrongLength},
+         [](SimChannels& s) {
+             return DisplayServiceRPC(&s.display).GetFramebufferInfo().has_value();
+         },
          {"Failed to get framebuffer info: expected 11 bytes, got 12"}},
-        {"hang-up reads as end of file", Device::kDisplay, 3, {FaultKind::kHangUp},
-         [](SimChannels& s) { return DisplayServiceRPC(&s.display).GetFramebufferInfo().has_value(); },
+        {"hang-up reads as end of file",
+         Device::kDisplay,
+         3,
+         {FaultKind::kHangUp},
+         [](SimChannels& s) {
+             return DisplayServiceRPC(&s.display).GetFramebufferInfo().has_value();
+         },
          {"MCU response failed validation: 0 bytes read",
           "Failed to get framebuffer info: expected 11 bytes, got -1"}},
-        {"render stats version", Device::kRender, 6, {FaultKind::kWrongVersion},
+        {"render stats version",
+         Device::kRender,
+         6,
+         {FaultKind::kWrongVersion},
          [](SimChannels& s) {
              RenderStats stats;
              return RenderServiceRPC(&s.render).ReadRenderStats(&stats);
          },
          {"Failed to read render stats: version=1 (expected 0)"}},
-        {"render stats length", Device::kRender, 6, {FaultKind::kWrongLength},
+        {"render stats length",
+         Device::kRender,
+         6,
+         {FaultKind::kWrongLength},
          [](SimChannels& s) {
              RenderStats stats;
              return RenderServiceRPC(&s.render).ReadRenderStats(&stats);
          },
          {"Failed to read render stats: read=18 (expected 17)"}},
-        {"end-of-rendering ack with error status", Device::kDisplay, 0, {FaultKind::kBadStatus},
+        {"end-of-rendering ack with error status",
+         Device::kDisplay,
+         0,
+         {FaultKind::kBadStatus},
          [](SimChannels& s) {
              DisplayServiceRPC(&s.display).GiveControl();
              return RenderServiceRPC(&s.render).WaitEndRenderingAck();
          },
          {"WaitEndRenderingAck: received error status 1\n"}},
-        {"end-of-rendering ack missing", Device::kDisplay, 0, {FaultKind::kSilence},
+        {"end-of-rendering ack missing",
+         Device::kDisplay,
+         0,
+         {FaultKind::kSilence},
          [](SimChannels& s) {
              DisplayServiceRPC(&s.display).GiveControl();
              return RenderServiceRPC(&s.render).WaitEndRenderingAck();
          },
          {"poll() failed with timeout", "WaitEndRenderingAck: failed to read MCUPacketStatus"}},
-        {"dorvo version reply header", Device::kDorvo, 110, {FaultKind::kWrongCommand},
+        {"dorvo version reply header",
+         Device::kDorvo,
+         110,
+         {FaultKind::kWrongCommand},
          [](SimChannels& s) { return DorvoPipeRPC(&s.dorvo).GetDorvoPipeVersion() != 0; },
          {"GetDorvoPipeVersion: received invalid response: version=1(expected=1), cmd=238 "
           "(expected=110)"}},
-        {"capability reply with wrong command", Device::kRender, 9, {FaultKind::kWrongCommand},
+        {"capability reply with wrong command",
+         Device::kRender,
+         9,
+         {FaultKind::kWrongCommand},
          [](SimChannels& s) {
              HardwareCapabilites caps;
              return RenderServiceRPC(&s.render).GetHwCapabilities(&caps);
          },
          {"GetHwCapabilities: invalid data received from MCU, length=1, buf[0]=137"}},
-        {"capability report that does not parse", Device::kRender, 9,
+        {"capability report that does not parse",
+         Device::kRender,
+         9,
          {FaultKind::kReplace, {}, 0, -1, {9, 0x0A, 0x05, 0x01}},
          [](SimChannels& s) {
              HardwareCapabilites caps;
              return RenderServiceRPC(&s.render).GetHwCapabilities(&caps);
          },
          {"GetHwCapabilities: failed to ParseFromArray 3 bytes"}},
-        {"empty capability report", Device::kRender, 9, {FaultKind::kNone},
+        {"empty capability report",
+         Device::kRender,
+         9,
+         {FaultKind::kNone},
          [](SimChannels& s) {
              HardwareCapabilites caps;
              return RenderServiceRPC(&s.render).GetHwCapabilities(&caps) &&
@@ -218,14 +268,14 @@ TEST(McuReplies, MissingChannelIsRefusedWithoutWaiting) {
     EXPECT_FALSE(RenderServiceRPC(nullptr).RenderSync());
     EXPECT_EQ(BrightnessServiceRPC(nullptr).FetchDisplayBrightness(), -1);
     EXPECT_EQ(DorvoPipeRPC(nullptr).GetDorvoPipeVersion(), 0u);
-    EXPECT_EQ(log.Texts(), (std::vector<std::string>{
-                               "Failed to request render: no RPC channel",
-                               "failed to sync time: no solvane channel",
-                               "failed to read snapshot: no solvane channel",
-                               "Failed to read render stats: no solvane channel",
-                               "Failed to send render sync: no channel",
-                               "Failed to FetchDisplayBrightness: no RPC channel",
-                               "Failed to GetDorvoPipeVersion: no RPC channel"}));
+    EXPECT_EQ(log.Texts(),
+              (std::vector<std::string>{"Failed to request render: no RPC channel",
+                                        "failed to sync time: no solvane channel",
+                                        "failed to read snapshot: no solvane channel",
+                                        "Failed to read render stats: no solvane channel",
+                                        "Failed to send render sync: no channel",
+                                        "Failed to FetchDisplayBrightness: no RPC channel",
+                                        "Failed to GetDorvoPipeVersion: no RPC channel"}));
 }
 
 }  // namespace

@@ -72,68 +72,91 @@ Bytes SampleCurveBytes() {
 
 TEST(McuRequests, EveryOperationSendsTheFirmwareBytesOnce) {
     const RequestCase cases[] = {
-        {"GiveControl", Device::kDisplay, [](SimChannels& s) { DisplayServiceRPC(&s.display).GiveControl(); },
+        {"GiveControl",
+         Device::kDisplay,
+         [](SimChannels& s) { DisplayServiceRPC(&s.display).GiveControl(); },
          {{1, 0}}},
-        {"TakeControl", Device::kDisplay,
+        {"TakeControl",
+         Device::kDisplay,
          [](SimChannels& s) {
              DisplayServiceRPC(&s.display).TakeControl({DisplayMode::Idle, 30, 128});
          },
          {{1, 1, 1, 30, 128}}},
-        {"DisplayReset", Device::kDisplay, [](SimChannels& s) { DisplayServiceRPC(&s.display).Reset(); },
+        {"DisplayReset",
+         Device::kDisplay,
+         [](SimChannels& s) { DisplayServiceRPC(&s.display).Reset(); },
          {{1, 2}}},
-        {"GetFramebufferInfo", Device::kDisplay,
+        {"GetFramebufferInfo",
+         Device::kDisplay,
          [](SimChannels& s) { DisplayServiceRPC(&s.display).GetFramebufferInfo(); },
          {{1, 3}}},
-        {"RequestFrameRender", Device::kDisplay,
+        {"RequestFrameRender",
+         Device::kDisplay,
          [](SimChannels& s) { DisplayServiceRPC(&s.display).RequestFrameRender(); },
          {{1, 4}}},
-        {"SyncTime", Device::kRender,
+        {"SyncTime",
+         Device::kRender,
          [](SimChannels& s) {
              RenderServiceRPC(&s.render).SyncTime(3723456, 0x0102030405060708, -3600);
          },
          {Concat({{1, 1}, Le(0x0102030405060708, 8), Le(3723456, 4)}),
           Concat({{1, 8}, Le(static_cast<uint32_t>(-3600), 4)})}},
-        {"SendRenderPacket", Device::kRender,
+        {"SendRenderPacket",
+         Device::kRender,
          [](SimChannels& s) {
              const uint8_t packet[] = {9, 8, 7};
              RenderServiceRPC(&s.render).SendRenderPacket(packet, 3);
          },
          {{1, 2, 9, 8, 7}}},
-        {"RenderReset", Device::kRender, [](SimChannels& s) { RenderServiceRPC(&s.render).Reset(); },
+        {"RenderReset",
+         Device::kRender,
+         [](SimChannels& s) { RenderServiceRPC(&s.render).Reset(); },
          {{1, 3}}},
-        {"ReadSnapshot", Device::kRender,
+        {"ReadSnapshot",
+         Device::kRender,
          [](SimChannels& s) {
              PackedDataBindingSnapshot snapshot;
              RenderServiceRPC(&s.render).ReadSnapshot(&snapshot);
          },
          {{1, 4, 0}, {1, 4, 1}, {1, 4, 2}}},
-        {"ReadRenderStats", Device::kRender,
+        {"ReadRenderStats",
+         Device::kRender,
          [](SimChannels& s) {
              RenderStats stats;
              RenderServiceRPC(&s.render).ReadRenderStats(&stats);
          },
          {{1, 6}}},
-        {"RenderSync", Device::kRender, [](SimChannels& s) { RenderServiceRPC(&s.render).RenderSync(); },
+        {"RenderSync",
+         Device::kRender,
+         [](SimChannels& s) { RenderServiceRPC(&s.render).RenderSync(); },
          {{1, 7}}},
-        {"GetHwCapabilities", Device::kRender,
+        {"GetHwCapabilities",
+         Device::kRender,
          [](SimChannels& s) {
              HardwareCapabilites caps;
              RenderServiceRPC(&s.render).GetHwCapabilities(&caps);
          },
          {{1, 9}}},
-        {"Pause", Device::kRender, [](SimChannels& s) { RenderServiceRPC(&s.render).Pause(); },
+        {"Pause",
+         Device::kRender,
+         [](SimChannels& s) { RenderServiceRPC(&s.render).Pause(); },
          {{1, 10}}},
-        {"Resume", Device::kRender, [](SimChannels& s) { RenderServiceRPC(&s.render).Resume(); },
+        {"Resume",
+         Device::kRender,
+         [](SimChannels& s) { RenderServiceRPC(&s.render).Resume(); },
          {{1, 11}}},
-        {"SetBrightnessConfiguration", Device::kBrightness,
+        {"SetBrightnessConfiguration",
+         Device::kBrightness,
          [](SimChannels& s) {
              BrightnessServiceRPC(&s.brightness).SetBrightnessConfiguration(SampleCurve());
          },
          {SampleCurveBytes()}},
-        {"FetchDisplayBrightness", Device::kBrightness,
+        {"FetchDisplayBrightness",
+         Device::kBrightness,
          [](SimChannels& s) { BrightnessServiceRPC(&s.brightness).FetchDisplayBrightness(); },
          {{2, 2}}},
-        {"SetHBMConfiguration", Device::kBrightness,
+        {"SetHBMConfiguration",
+         Device::kBrightness,
          [](SimChannels& s) {
              HBMConfiguration hbm{};
              hbm.entryLux = 25000;
@@ -144,7 +167,8 @@ TEST(McuRequests, EveryOperationSendsTheFirmwareBytesOnce) {
              BrightnessServiceRPC(&s.brightness).SetHBMConfiguration(hbm);
          },
          {Concat({{2, 4, 0, 0}, Le(25000, 4), Le(7, 4), Le(9, 4), FloatLe(1.0f), {1, 0, 0, 0}})}},
-        {"GetDorvoPipeVersion", Device::kDorvo,
+        {"GetDorvoPipeVersion",
+         Device::kDorvo,
          [](SimChannels& s) { DorvoPipeRPC(&s.dorvo).GetDorvoPipeVersion(); },
          {{1, 110}}},
     };
@@ -162,17 +186,23 @@ TEST(McuRequests, EveryOperationSendsTheFirmwareBytesOnce) {
 TEST(McuRequests, SilentMcuIsWaitedForOnceAndNeverAskedAgain) {
     using Call = std::function<bool(SimChannels&)>;
     const std::pair<Device, Call> calls[] = {
-        {Device::kDisplay, [](SimChannels& s) { return DisplayServiceRPC(&s.display).RequestFrameRender(); }},
         {Device::kDisplay,
-         [](SimChannels& s) { return DisplayServiceRPC(&s.display).GetFramebufferInfo().has_value(); }},
+         [](SimChannels& s) { return DisplayServiceRPC(&s.display).RequestFrameRender(); }},
+        {Device::kDisplay,
+         [](SimChannels& s) {
+             return DisplayServiceRPC(&s.display).GetFramebufferInfo().has_value();
+         }},
         {Device::kBrightness,
-         [](SimChannels& s) { return BrightnessServiceRPC(&s.brightness).FetchDisplayBrightness() >= 0; }},
+         [](SimChannels& s) {
+             return BrightnessServiceRPC(&s.brightness).FetchDisplayBrightness() >= 0;
+         }},
         {Device::kRender,
          [](SimChannels& s) {
              HardwareCapabilites caps;
              return RenderServiceRPC(&s.render).GetHwCapabilities(&caps);
          }},
-        {Device::kDorvo, [](SimChannels& s) { return DorvoPipeRPC(&s.dorvo).GetDorvoPipeVersion() != 0; }},
+        {Device::kDorvo,
+         [](SimChannels& s) { return DorvoPipeRPC(&s.dorvo).GetDorvoPipeVersion() != 0; }},
     };
     for (const auto& [device, call] : calls) {
         SimChannels s;  // the capability report is absent: the firmware stays silent

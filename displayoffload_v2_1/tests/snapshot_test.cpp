@@ -1,5 +1,3 @@
-#include "snapshot/SnapshotDecoder.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -7,6 +5,7 @@
 
 #include "platform/log/capture.h"
 #include "rpc/RenderServiceRPC.h"
+#include "snapshot/SnapshotDecoder.h"
 #include "tests/SimChannels.h"
 
 namespace vendor::vantor_quorvel::displayoffload::implementation::testing {
@@ -175,7 +174,8 @@ TEST(Snapshot, Gates) {
     const Case cases[] = {
         {0, 0, {"uint32:vhm.snapshot.version"}},
         {0x02000000, 0, {"uint32:vhm.snapshot.version"}},
-        {0x2, 0,
+        {0x2,
+         0,
          {"uint32:vhm.snapshot.version", "float:vhm.workout.cals.total",
           "float:vhm.workout.cals.active", "float:vhm.workout.cals.bmr",
           "uint64:vhm.workout.cals.timestamp.ns"}},
@@ -185,11 +185,13 @@ TEST(Snapshot, Gates) {
           "uint64:vhm.elevation.timestamp.ns", "float:vhm.workout.elevation.gain.m",
           "float:vhm.workout.flights_of_stairs", "uint64:vhm.workout.elevation.timestamp.ns"}},
         {0, 0x2, {"uint32:vhm.snapshot.version"}},
-        {0, 0x3,
+        {0,
+         0x3,
          {"uint32:vhm.snapshot.version", "float:vhm.workout.stride_length.m",
           "float:vhm.workout.avg.stride_length.m", "uint64:vhm.workout.stride_length.timestamp.ns",
           "float:vhm.workout.segment.avg.stride_length.m"}},
-        {0x10004, 0,
+        {0x10004,
+         0,
          {"uint32:vhm.snapshot.version", "float:vhm.segment.cals.total",
           "uint64:vhm.segment.cals.timestamp.ns", "uint32:vhm.workout.segment.avg.steps_per_minute",
           "uint64:vhm.workout.segment.steps_per_minute.timestamp.ns"}},

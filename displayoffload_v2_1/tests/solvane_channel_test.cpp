@@ -1,5 +1,3 @@
-#include "channel/SolvaneChannel.h"
-
 #include <android/log.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -8,6 +6,7 @@
 #include <chrono>
 #include <vector>
 
+#include "channel/SolvaneChannel.h"
 #include "platform/log/capture.h"
 #include "tests/SimChannels.h"
 

@@ -23,8 +23,8 @@ double ToDbv(const Point (&table)[N], double brightness) {
         if (brightness <= table[i].brightness) {
             const Point& a = table[i - 1];
             const Point& b = table[i];
-            return a.dbv + (brightness - a.brightness) * (b.dbv - a.dbv) /
-                               (b.brightness - a.brightness);
+            return a.dbv +
+                   (brightness - a.brightness) * (b.dbv - a.dbv) / (b.brightness - a.brightness);
         }
     }
     return table[N - 1].dbv;

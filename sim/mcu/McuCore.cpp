@@ -66,8 +66,8 @@ Bytes McuCore::Spoil(Bytes bytes, FaultKind kind, const Shape& s) {
     return bytes;
 }
 
-void McuCore::Reply(std::vector<Outgoing>& out, Device to, uint8_t command, Device key,
-                    Bytes bytes, Shape shape) {
+void McuCore::Reply(std::vector<Outgoing>& out, Device to, uint8_t command, Device key, Bytes bytes,
+                    Shape shape) {
     auto it = faults_.find({static_cast<int>(key), command});
     Fault fault;
     if (it != faults_.end() && it->second.times != 0) {
@@ -127,7 +127,8 @@ void McuCore::HandleDisplay(std::vector<Outgoing>& out, const uint8_t* d, size_t
         case 0: {  // GiveControl: acknowledged on the render device once the panel is back
             Bytes ack;
             PutLe(ack, 0, 4);
-            Reply(out, Device::kRender, cmd, Device::kDisplay, std::move(ack), Shape{-1, -1, -1, 1, 0});
+            Reply(out, Device::kRender, cmd, Device::kDisplay, std::move(ack),
+                  Shape{-1, -1, -1, 1, 0});
             break;
         }
         case 3: {  // GetFramebufferInfo
@@ -139,8 +140,7 @@ void McuCore::HandleDisplay(std::vector<Outgoing>& out, const uint8_t* d, size_t
             break;
         }
         case 4:  // RequestFrameRender
-            Reply(out, Device::kDisplay, cmd, Device::kDisplay, {1, 4},
-                  Shape{0, 1, -1, 1, -1});
+            Reply(out, Device::kDisplay, cmd, Device::kDisplay, {1, 4}, Shape{0, 1, -1, 1, -1});
             break;
         case 5: {  // ReadFramebufferPacket
             if (n != 4) return;
@@ -173,8 +173,7 @@ void McuCore::HandleRender(std::vector<Outgoing>& out, const uint8_t* d, size_t 
                 const size_t len = std::min(kSnapshotChunk, snapshot_.size() - offset);
                 r.insert(r.end(), snapshot_.begin() + offset, snapshot_.begin() + offset + len);
             }
-            Reply(out, Device::kRender, cmd, Device::kRender, std::move(r),
-                  Shape{2, 0, 1, 1, -1});
+            Reply(out, Device::kRender, cmd, Device::kRender, std::move(r), Shape{2, 0, 1, 1, -1});
             break;
         }
         case 6:  // render statistics, no header
@@ -184,15 +183,15 @@ void McuCore::HandleRender(std::vector<Outgoing>& out, const uint8_t* d, size_t 
         case 7: {  // RenderSync
             Bytes r = {7};
             PutLe(r, 0, 4);
-            Reply(out, Device::kRender, cmd, Device::kRender, std::move(r),
-                  Shape{-1, 0, -1, 1, 1});
+            Reply(out, Device::kRender, cmd, Device::kRender, std::move(r), Shape{-1, 0, -1, 1, 1});
             break;
         }
         case 9: {  // capability report
             if (!capabilities_) return;
             Bytes r = {9};
             r.insert(r.end(), capabilities_->begin(), capabilities_->end());
-            Reply(out, Device::kRender, cmd, Device::kRender, std::move(r), Shape{-1, 0, -1, 1, -1});
+            Reply(out, Device::kRender, cmd, Device::kRender, std::move(r),
+                  Shape{-1, 0, -1, 1, -1});
             break;
         }
         default:  // time, packets, reset, pause, resume: no reply
@@ -215,8 +214,7 @@ void McuCore::HandleDorvo(std::vector<Outgoing>& out, const uint8_t* d, size_t n
     if (d[1] == 110) {
         Bytes r = {1, 110};
         PutLe(r, dorvoVersion_, 4);
-        Reply(out, Device::kDorvo, 110, Device::kDorvo, std::move(r),
-              Shape{0, 1, -1, 1, -1});
+        Reply(out, Device::kDorvo, 110, Device::kDorvo, std::move(r), Shape{0, 1, -1, 1, -1});
     } else if (d[1] == 108 && dorvoEcho_) {
         Reply(out, Device::kDorvo, 108, Device::kDorvo, Bytes(d, d + n), {});
     }

@@ -13,8 +13,7 @@
 namespace sim::mcu {
 
 const std::array<const char*, kDeviceCount> kDevicePaths = {
-    "/dev/solvane_display", "/dev/solvane_render", "/dev/solvane_brightness",
-    "/dev/solvane_dorvo"};
+    "/dev/solvane_display", "/dev/solvane_render", "/dev/solvane_brightness", "/dev/solvane_dorvo"};
 
 namespace {
 constexpr size_t kMaxMessage = 255;
@@ -126,8 +125,7 @@ std::vector<Bytes> SimMcu::Requests(Device device) {
 
 bool SimMcu::WaitForRequests(Device device, size_t count, std::chrono::milliseconds timeout) {
     std::unique_lock<std::mutex> lock(mutex_);
-    return changed_.wait_for(lock, timeout,
-                             [&] { return core_.Requests(device).size() >= count; });
+    return changed_.wait_for(lock, timeout, [&] { return core_.Requests(device).size() >= count; });
 }
 
 int SimMcu::OpenCount(Device device) {
@@ -149,8 +147,10 @@ void SimMcu::Run() {
                     Deliver(it->message);
                     it = pending_.erase(it);
                 } else {
-                    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                          it->due - now).count() + 1;
+                    const auto left =
+                        std::chrono::duration_cast<std::chrono::milliseconds>(it->due - now)
+                            .count() +
+                        1;
                     timeoutMs = timeoutMs < 0 ? static_cast<int>(left)
                                               : std::min(timeoutMs, static_cast<int>(left));
                     ++it;

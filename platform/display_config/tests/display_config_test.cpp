@@ -1,6 +1,6 @@
-#include "vendor/vantor/wearable/display/common/DisplayConfig.h"
-
 #include <gtest/gtest.h>
+
+#include "vendor/vantor/wearable/display/common/DisplayConfig.h"
 
 using vendor::vantor::wearable::display::common::DisplayConfig;
 

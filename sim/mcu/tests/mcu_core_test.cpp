@@ -1,6 +1,6 @@
-#include "sim/mcu/McuCore.h"
-
 #include <gtest/gtest.h>
+
+#include "sim/mcu/McuCore.h"
 
 namespace sim::mcu {
 namespace {

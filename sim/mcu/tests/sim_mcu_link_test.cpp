@@ -1,9 +1,8 @@
-#include "sim/mcu/SimMcu.h"
-
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
+#include "sim/mcu/SimMcu.h"
 
 namespace sim::mcu {
 namespace {
