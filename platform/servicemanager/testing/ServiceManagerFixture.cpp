@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -60,6 +61,7 @@ ServiceManagerFixture::ServiceManagerFixture() {
     pid_t pid = fork();
     if (pid < 0) return;
     if (pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlive a crashed test
         execl(programPath(), programPath(), static_cast<char*>(nullptr));
         _exit(127);
     }

@@ -6,6 +6,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <memory>
+
 #include <transport/Message.h>
 
 namespace transport::detail {
@@ -40,8 +42,8 @@ status_t waitReadable(int fd, int timeoutMs) {
 }
 
 // One recvmsg; collects descriptors and credentials from the control data.
-ssize_t receiveFragment(int fd, iovec* iov, size_t iovCount, std::vector<unique_fd>* fds,
-                        ucred* creds, bool* truncated) {
+ssize_t receiveFragment(int fd, iovec* iov, size_t iovCount, int flags,
+                        std::vector<unique_fd>* fds, ucred* creds, bool* truncated) {
     alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int) * kMaxFdsPerMessage) +
                                   CMSG_SPACE(sizeof(ucred))];
     msghdr msg{};
@@ -51,7 +53,7 @@ ssize_t receiveFragment(int fd, iovec* iov, size_t iovCount, std::vector<unique_
     msg.msg_controllen = sizeof(control);
     ssize_t n;
     do {
-        n = recvmsg(fd, &msg, MSG_CMSG_CLOEXEC);
+        n = recvmsg(fd, &msg, MSG_CMSG_CLOEXEC | flags);
     } while (n < 0 && errno == EINTR);
     if (n < 0) return n;
     *truncated = (msg.msg_flags & (MSG_TRUNC | MSG_CTRUNC)) != 0;
@@ -83,6 +85,7 @@ void configureSocket(int fd) {
     setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof(bytes));
     timeval tv{kFragmentTimeoutMs / 1000, 0};
     setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof(tv));
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof(tv));
 }
 
 int connectTo(const std::string& path) {
@@ -170,16 +173,19 @@ status_t sendMessage(int fd, const FrameHeader& header, const uint8_t* data, siz
 status_t receiveMessage(int fd, int timeoutMs, ReceivedMessage* out) {
     out->fds.clear();
     out->credentials = ucred{0, static_cast<uid_t>(-1), static_cast<gid_t>(-1)};
-    if (timeoutMs >= 0) {
+    // A zero timeout takes only what is there; longer ones poll first.
+    if (timeoutMs > 0) {
         status_t w = waitReadable(fd, timeoutMs);
         if (w != OK) return w;
     }
     uint8_t head[kFrameHeaderSize];
-    // Small bodies land in the message buffer straight away.
-    out->body.resize(kMaxFragmentBody);
-    iovec iov[2] = {{head, sizeof(head)}, {out->body.data(), out->body.size()}};
+    // Fragment 0 lands in a per-thread buffer; the body is sized once the
+    // header told how long it is.
+    thread_local std::unique_ptr<uint8_t[]> scratch(new uint8_t[kMaxFragmentBody]);
+    iovec iov[2] = {{head, sizeof(head)}, {scratch.get(), kMaxFragmentBody}};
     bool truncated = false;
-    ssize_t n = receiveFragment(fd, iov, 2, &out->fds, &out->credentials, &truncated);
+    ssize_t n = receiveFragment(fd, iov, 2, timeoutMs == 0 ? MSG_DONTWAIT : 0, &out->fds,
+                                &out->credentials, &truncated);
     if (n == 0) return DEAD_OBJECT;
     if (n < 0) return (errno == EAGAIN) ? TIMED_OUT : DEAD_OBJECT;
     if (truncated) return BAD_VALUE;
@@ -189,12 +195,13 @@ status_t receiveMessage(int fd, int timeoutMs, ReceivedMessage* out) {
     const size_t total = out->header.bodySize();
     size_t got = static_cast<size_t>(n) - kFrameHeaderSize;
     out->body.resize(total);
+    if (got > 0) memcpy(out->body.data(), scratch.get(), got);
     while (got < total) {
-        if (waitReadable(fd, kFragmentTimeoutMs) != OK) return BAD_VALUE;
+        // The rest of the message follows at once; SO_RCVTIMEO bounds the wait.
         uint8_t contHead[kContinuationHeaderSize];
         iovec civ[2] = {{contHead, sizeof(contHead)}, {out->body.data() + got, total - got}};
         std::vector<unique_fd> stray;
-        ssize_t m = receiveFragment(fd, civ, 2, &stray, nullptr, &truncated);
+        ssize_t m = receiveFragment(fd, civ, 2, 0, &stray, nullptr, &truncated);
         if (m <= 0) return m == 0 ? DEAD_OBJECT : BAD_VALUE;
         if (truncated) return BAD_VALUE;
         if (checkContinuation(contHead, static_cast<size_t>(m), stray.size(), total - got) != OK) {

@@ -40,8 +40,9 @@ status_t sendMessage(int fd, const FrameHeader& header, const uint8_t* data, siz
                      const std::vector<uint8_t>& objectTable,
                      const std::vector<android::base::unique_fd>& fds);
 
-// Receives one message. `timeoutMs` bounds the wait for fragment 0 (-1: wait
-// without limit, used by pool threads that epoll first). Returns OK,
+// Receives one message. `timeoutMs` bounds the wait for fragment 0 (0: only
+// what is queued already, for pool threads that epoll first; -1: up to the
+// socket's receive timeout). Returns OK,
 // DEAD_OBJECT (end of stream or reset), TIMED_OUT, or BAD_VALUE for a
 // malformed frame (whose descriptors are closed).
 status_t receiveMessage(int fd, int timeoutMs, ReceivedMessage* out);

@@ -3,6 +3,7 @@
 // A transport_test_peer child process serving one test object under a name.
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,6 +20,7 @@ class PeerProcess {
     PeerProcess(const std::string& name, int threads) : name_(name) {
         pid_ = fork();
         if (pid_ == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlive a crashed test
             std::string t = std::to_string(threads);
             execl(WV_TEST_PEER_PATH, WV_TEST_PEER_PATH, name.c_str(), t.c_str(),
                   static_cast<char*>(nullptr));

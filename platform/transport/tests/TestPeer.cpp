@@ -43,7 +43,7 @@ class TestObject : public LocalObject, public DeathRecipient {
                 ++echoes_;
             }
                 if (reply == nullptr) return OK;
-                reply->data = data.data;
+                reply->data = std::move(data.data);
                 reply->objects = data.objects;
                 for (auto& fd : data.fds) reply->fds.emplace_back(dup(fd.get()));
                 return OK;
