@@ -240,6 +240,15 @@ TEST_F(MultiProcessTest, LocalObjectComesBackAsItself) {
     EXPECT_EQ(reply.objects[2].get(), b.object().get());
 }
 
+TEST_F(MultiProcessTest, ShutdownEndsThePoolAndReleasesTheServedObject) {
+    PeerProcess b("peer.shutdown", 2);
+    ASSERT_NE(b.object(), nullptr);
+    Message request, reply;
+    ASSERT_EQ(b.object()->transact(kEcho, request, &reply, 0), OK);
+    EXPECT_EQ(b.terminate(), 0);  // 0: the object was destroyed when the pool returned
+    EXPECT_TRUE(eventually([&] { return !b.object()->isAlive(); }));
+}
+
 TEST(DirectPathTest, LocalCallsRunOnTheCallingThreadWithTheSameMessage) {
     sp<Counter> counter = new Counter();
     Message request, reply;

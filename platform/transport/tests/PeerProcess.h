@@ -1,6 +1,7 @@
 #pragma once
 
 // A transport_test_peer child process serving one test object under a name.
+// The child is killed when the thread that created this object ends.
 
 #include <signal.h>
 #include <sys/prctl.h>
@@ -31,6 +32,22 @@ class PeerProcess {
     ~PeerProcess() { kill(); }
 
     const sp<Object>& object() const { return object_; }
+    // Asks the peer to stop (SIGTERM) and returns its exit code, or -1 when it
+    // did not exit normally within 5 s.
+    int terminate() {
+        if (pid_ <= 0) return -1;
+        ::kill(pid_, SIGTERM);
+        int status = 0;
+        for (int i = 0; i < 500; ++i) {
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            usleep(10000);
+        }
+        kill();
+        return -1;
+    }
     pid_t pid() const { return pid_; }
     void kill() {
         if (pid_ <= 0) return;

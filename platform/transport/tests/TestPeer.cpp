@@ -2,9 +2,12 @@
 // object (see TestProtocol.h) and serves it until killed.
 
 #include <dirent.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -30,6 +33,9 @@ uint32_t countFds() {
 
 class TestObject : public LocalObject, public DeathRecipient {
   public:
+    explicit TestObject(std::function<void()> onDestroyed) : onDestroyed_(std::move(onDestroyed)) {}
+    ~TestObject() override { onDestroyed_(); }
+
     void objectDied(const wp<Object>&, void*) override {
         std::lock_guard<std::mutex> lock(mutex_);
         ++deaths_;
@@ -134,6 +140,7 @@ class TestObject : public LocalObject, public DeathRecipient {
         return OK;
     }
 
+    std::function<void()> onDestroyed_;
     std::mutex mutex_;
     std::vector<uint32_t> recorded_;
     std::vector<sp<Object>> held_;
@@ -144,15 +151,27 @@ class TestObject : public LocalObject, public DeathRecipient {
 }  // namespace
 }  // namespace transport::test
 
+namespace {
+std::atomic<bool> gDestroyed{false};
+void onTerminate(int) { transport::ProcessState::self()->shutdown(); }
+}  // namespace
+
+// SIGTERM ends the pool; the exit code tells whether the object was
+// destroyed by then (0) or not (3).
 int main(int argc, char** argv) {
     if (argc != 3) return 2;
     const size_t threads = static_cast<size_t>(atoi(argv[2]));
+    struct sigaction sa {};
+    sa.sa_handler = onTerminate;
+    sigaction(SIGTERM, &sa, nullptr);
     transport::ProcessState* ps = transport::ProcessState::self();
     ps->setMaxThreads(threads, true);
-    android::sp<transport::test::TestObject> object = new transport::test::TestObject();
+    android::sp<transport::test::TestObject> object =
+            new transport::test::TestObject([] { gDestroyed = true; });
     transport::ServiceRegistry registry;
     if (registry.add(argv[1], object) != android::OK) return 1;
+    object.clear();  // from here on only the transport holds it
     ps->startThreadPool();
     ps->joinThreadPool();
-    return 0;
+    return gDestroyed ? 0 : 3;
 }
