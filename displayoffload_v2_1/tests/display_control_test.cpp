@@ -102,6 +102,27 @@ TEST(DisplayControl, RealDelayBeforeHandingOverIsAtLeast66ms) {
     EXPECT_EQ(dir.Read("mux"), "0\n");
 }
 
+TEST(DisplayControl, MuxOnDescriptorZeroIsUsed) {
+    // A service started with stdin closed gets descriptor 0 for the mux file.
+    TempDir dir;
+    dir.Write("mux", "");
+    const int savedStdin = dup(0);
+    ASSERT_GE(savedStdin, 0);
+    close(0);
+    bool opened = false;
+    bool written = false;
+    {
+        DisplayMux mux;
+        opened = mux.Open({dir.Path("mux")});
+        written = mux.ResetToOne();
+    }  // closes descriptor 0 again
+    dup2(savedStdin, 0);
+    close(savedStdin);
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(written);
+    EXPECT_EQ(dir.Read("mux"), "1\n");
+}
+
 TEST(DisplayControl, MuxWriteFailures) {
     DisplayMux mux;
     SolvaneChannel none;
