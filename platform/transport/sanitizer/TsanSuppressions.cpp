@@ -5,7 +5,8 @@
 // thread and destroyed by another (the normal life of a binder object) shows
 // up as a race on its vptr or members. Reports whose stacks pass through
 // libutils are those; everything else stays reported. The sanitizer reads
-// this hook from the executable, so each program and test links this file.
+// this hook from the executable, so platform_transport hands this file to
+// every target that links it.
 
 #if defined(__SANITIZE_THREAD__)
 #define WV_TSAN 1
