@@ -128,10 +128,14 @@ status_t Parcel::writeBufferObject(const void* buffer, size_t length, size_t* ha
     header.word0 = static_cast<uint32_t>(length64);
     header.word1 = static_cast<uint32_t>(length64 >> 32);
     size_t headerPos = mData.size();
-    mData.resize(headerPos + kBufferHeaderSize + length, 0);
-    memcpy(mData.data() + headerPos, &header, kBufferHeaderSize);
     size_t dataPos = headerPos + kBufferHeaderSize;
-    if (length > 0) memcpy(mData.data() + dataPos, buffer, length);
+    // One pass over the bytes: no zero fill before the copy.
+    const auto* headerBytes = reinterpret_cast<const uint8_t*>(&header);
+    mData.insert(mData.end(), headerBytes, headerBytes + kBufferHeaderSize);
+    if (length > 0) {
+        const auto* bytes = static_cast<const uint8_t*>(buffer);
+        mData.insert(mData.end(), bytes, bytes + length);
+    }
     padTo(8);
     if (hasParent) {
         // The sender's address means nothing to the peer; the slot is filled on receipt.
