@@ -80,7 +80,10 @@ std::ostream& operator<<(std::ostream& stream, const Status& s) {
     }
     stream << "): '";
     if (s.exceptionCode() == Status::EX_TRANSACTION_FAILED) {
-        stream << strerror(-s.transactionError()) << " (" << s.transactionError() << ") ";
+        status_t err = s.transactionError();
+        // Only errno-style codes have a text; the others (UNKNOWN_ERROR + n) show as numbers.
+        if (err < 0 && err > -4096) stream << strerror(-err) << " ";
+        stream << "(" << err << ") ";
     }
     stream << s.exceptionMessage() << "'";
     return stream;
