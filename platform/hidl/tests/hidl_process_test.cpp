@@ -6,15 +6,20 @@
 #include <gtest/gtest.h>
 #include <hidl/HidlTransportSupport.h>
 #include <hidl/ServiceManagement.h>
+#include <hidl/TaskRunner.h>
+#include <cutils/trace.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstring>
 #include <memory>
 #include <string>
 
+#include "platform/trace/recorder.h"
 #include "process_helpers.h"
 #include "testiface/ITestService.h"
+#include "testiface/TestService.h"
 
 namespace {
 
@@ -279,6 +284,100 @@ TEST(HidlNotificationTest, RegistrationIsReported) {
         auto seen = notified->copy();
         return std::find(seen.begin(), seen.end(), expected) != seen.end();
     }));
+}
+
+}  // namespace
+
+namespace {
+
+using vendor::wv::test::V1_0::implementation::TestService;
+
+struct NullRecipient : ::android::hardware::hidl_death_recipient {
+    void serviceDied(uint64_t, const wp<IBase>&) override {}
+};
+
+// A service registered by the process that also uses it is used directly.
+TEST(HidlInProcessTest, LocalServiceIsTheImplementationItself) {
+    ASSERT_TRUE(hidl_test::serviceManager().ok());
+    std::string instance = hidl_test::uniqueInstance("local");
+    sp<TestService> impl = new TestService();
+    ASSERT_EQ(impl->registerAsService(instance), ::android::OK);
+
+    sp<ITestService> found = ITestService::getService(instance);
+    ASSERT_NE(found, nullptr);
+    EXPECT_FALSE(found->isRemote());
+    EXPECT_EQ(found.get(), impl.get());
+    sp<IBase> base = IBase::tryGetService(instance);
+    EXPECT_EQ(base.get(), static_cast<IBase*>(impl.get()));
+    EXPECT_TRUE(::android::hardware::interfacesEqual(base, found));
+
+    sp<::android::hardware::IBinder> binder = ::android::hardware::toBinder(found);
+    ASSERT_NE(binder, nullptr);
+    EXPECT_EQ(binder, ::android::hardware::toBinder(found)) << "one stub per implementation";
+    auto back = ::android::hardware::fromBinder<ITestService, BpHwTestService, BnHwTestService>(binder);
+    EXPECT_EQ(back.get(), impl.get());
+    // Calls through the binder take the direct path and the same wire rules.
+    BpHwTestService proxy(binder);
+    EXPECT_EQ(static_cast<uint32_t>(proxy.sum(20, 22)), 42u);
+
+    // IBase defaults of a local object.
+    EXPECT_FALSE(found->linkToDeath(nullptr, 0).withDefault(true));
+    EXPECT_TRUE(found->linkToDeath(new NullRecipient(), 0).withDefault(false));
+    EXPECT_TRUE(found->unlinkToDeath(new NullRecipient()).withDefault(false));
+    int32_t pid = 0;
+    found->getDebugInfo([&](const auto& info) { pid = info.pid; });
+    EXPECT_EQ(pid, -1);
+    std::vector<std::string> chain;
+    found->interfaceChain([&](const hidl_vec<hidl_string>& c) {
+        for (const auto& d : c) chain.push_back(d);
+    });
+    EXPECT_EQ(chain, (std::vector<std::string>{ITestService::descriptor, IBase::descriptor}));
+}
+
+TEST_F(HidlProcessTest, ClientCallsOpenTraceSections) {
+    platform::trace::ScopedRecording recording(ATRACE_TAG_HAL);
+    ASSERT_TRUE(mService->ping().isOk());
+    std::vector<platform::trace::Event> events = platform::trace::Events();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].kind, platform::trace::EventKind::kBegin);
+    EXPECT_EQ(events[0].name, "HIDL::IBase::ping::client");
+    EXPECT_EQ(events[1].kind, platform::trace::EventKind::kEnd);
+}
+
+TEST(TaskRunnerTest, RunsInOrderAndRefusesBeyondItsLimit) {
+    ::android::hardware::details::TaskRunner runner;
+    EXPECT_FALSE(runner.push([] {})) << "not started";
+    runner.start(3);
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool release = false;
+    std::vector<int> order;
+    std::atomic<bool> started{false};
+    ASSERT_TRUE(runner.push([&] {
+        started = true;
+        std::unique_lock<std::mutex> lock(mutex);
+        cv.wait_for(lock, std::chrono::seconds(5), [&] { return release; });
+        order.push_back(0);
+    }));
+    ASSERT_TRUE(waitFor([&] { return started.load(); }));
+    for (int i = 1; i <= 3; ++i) {
+        ASSERT_TRUE(runner.push([&, i] {
+            std::lock_guard<std::mutex> lock(mutex);
+            order.push_back(i);
+        }));
+    }
+    EXPECT_FALSE(runner.push([] {})) << "three are waiting";
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        release = true;
+    }
+    cv.notify_all();
+    ASSERT_TRUE(waitFor([&] {
+        std::lock_guard<std::mutex> lock(mutex);
+        return order.size() == 4;
+    }));
+    std::lock_guard<std::mutex> lock(mutex);
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3}));
 }
 
 }  // namespace
