@@ -25,6 +25,7 @@ namespace {
 
 using android::DEAD_OBJECT;
 using android::OK;
+using android::status_t;
 using android::base::unique_fd;
 using namespace std::chrono_literals;
 
@@ -111,6 +112,38 @@ TEST_F(MultiProcessTest, TwoWayRoundTripsBytesAndDescriptorsWithoutLeaks) {
     }
     EXPECT_EQ(ask(b.object(), kFdCount), peerFdsBefore);
     EXPECT_EQ(countOwnFds(), ownFdsBefore);
+}
+
+TEST_F(MultiProcessTest, MessagesBeyondTheLimitsAreRefusedAndTheLimitsThemselvesPass) {
+    PeerProcess b("echo.limits", 1);
+    ASSERT_NE(b.object(), nullptr);
+    struct Case {
+        const char* what;
+        size_t bytes, objects, fds;
+        status_t expected;
+    };
+    const Case cases[] = {
+            {"largest message", kMaxMessageBytes, kMaxObjectsPerMessage, kMaxFdsPerMessage, OK},
+            {"one byte too many", kMaxMessageBytes + 1, 0, 0, android::BAD_VALUE},
+            {"one object too many", 0, kMaxObjectsPerMessage + 1, 0, android::BAD_VALUE},
+            {"one descriptor too many", 0, 0, kMaxFdsPerMessage + 1, android::BAD_VALUE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Message request, reply;
+        request.data.assign(c.bytes, 0xa5);
+        request.objects.assign(c.objects, nullptr);
+        for (size_t i = 0; i < c.fds; ++i) request.fds.emplace_back(dup(STDERR_FILENO));
+        EXPECT_EQ(b.object()->transact(kEcho, request, &reply, 0), c.expected);
+        if (c.expected == OK) {
+            EXPECT_EQ(reply.data.size(), c.bytes);
+            EXPECT_EQ(reply.objects.size(), c.objects);
+            EXPECT_EQ(reply.fds.size(), c.fds);
+        }
+    }
+    // The peer still answers.
+    Message request, reply;
+    EXPECT_EQ(b.object()->transact(kEcho, request, &reply, 0), OK);
 }
 
 TEST_F(MultiProcessTest, OnewayCallsToOneObjectArriveInOrder) {

@@ -36,8 +36,9 @@ class Object : public virtual android::RefBase {
   public:
     // Sends `data` to the object. Two-way calls wait for the answer in
     // `reply` (which must be non-null); with kFlagOneway the call returns once
-    // the message is on its way and `reply` is ignored. A remote call consumes
-    // the descriptors of `data` only on success of the send.
+    // the message is on its way and `reply` is ignored. `data` keeps its
+    // descriptors (the receiver gets its own copies); on the direct path the
+    // callee sees `data` itself.
     // Returns OK, or DEAD_OBJECT, BAD_VALUE, BAD_TYPE, UNKNOWN_TRANSACTION,
     // FAILED_TRANSACTION, TIMED_OUT, NO_MEMORY.
     virtual status_t transact(uint32_t code, Message& data, Message* reply, uint32_t flags = 0) = 0;
