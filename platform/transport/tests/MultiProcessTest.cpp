@@ -38,6 +38,18 @@ uint32_t countOwnFds() {
     return n - 3;
 }
 
+// The descriptor count once connections the pool accepts have come in.
+uint32_t settledOwnFds() {
+    uint32_t last = countOwnFds();
+    for (int i = 0; i < 40; ++i) {
+        std::this_thread::sleep_for(25ms);
+        uint32_t now = countOwnFds();
+        if (now == last) return now;
+        last = now;
+    }
+    return last;
+}
+
 uint32_t ask(const sp<Object>& object, uint32_t code) {
     Message request, reply;
     if (object->transact(code, request, &reply, 0) != OK) return UINT32_MAX;
@@ -62,6 +74,19 @@ unique_fd memfdWith(const std::string& content) {
     return fd;
 }
 
+class Counter : public LocalObject {
+  public:
+    std::atomic<int> calls{0};
+
+  protected:
+    status_t onTransact(uint32_t code, Message& data, Message* reply, uint32_t) override {
+        if (code != kEcho) return android::UNKNOWN_TRANSACTION;
+        ++calls;
+        if (reply != nullptr) reply->data = data.data;
+        return OK;
+    }
+};
+
 class MultiProcessTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
@@ -82,11 +107,13 @@ testing::ServiceManagerFixture* MultiProcessTest::manager_ = nullptr;
 TEST_F(MultiProcessTest, TwoWayRoundTripsBytesAndDescriptorsWithoutLeaks) {
     PeerProcess b("echo.roundtrip", 2);
     ASSERT_NE(b.object(), nullptr);
-    // Warm up so lanes and control connections exist before counting.
+    // Warm up so that lanes and control connections (both ways) exist before
+    // counting: a reference of ours makes the peer connect back.
     Message warm, warmReply;
+    warm.objects.push_back(new Counter());
     ASSERT_EQ(b.object()->transact(kEcho, warm, &warmReply, 0), OK);
     const uint32_t peerFdsBefore = ask(b.object(), kFdCount);
-    const uint32_t ownFdsBefore = countOwnFds();
+    const uint32_t ownFdsBefore = settledOwnFds();
 
     const size_t sizes[] = {0, 1, 40, 65535, 65536, 65537, 3 * 65536 + 7, (1u << 20) + 3};
     for (size_t size : sizes) {
@@ -111,7 +138,7 @@ TEST_F(MultiProcessTest, TwoWayRoundTripsBytesAndDescriptorsWithoutLeaks) {
         EXPECT_STREQ(text, "second descriptor");
     }
     EXPECT_EQ(ask(b.object(), kFdCount), peerFdsBefore);
-    EXPECT_EQ(countOwnFds(), ownFdsBefore);
+    EXPECT_EQ(settledOwnFds(), ownFdsBefore);
 }
 
 TEST_F(MultiProcessTest, MessagesBeyondTheLimitsAreRefusedAndTheLimitsThemselvesPass) {
@@ -165,18 +192,6 @@ TEST_F(MultiProcessTest, OnewayCallsToOneObjectArriveInOrder) {
     for (uint32_t i = 0; i < kCalls; ++i) ASSERT_EQ(getU32(reply, i), i);
 }
 
-class Counter : public LocalObject {
-  public:
-    std::atomic<int> calls{0};
-
-  protected:
-    status_t onTransact(uint32_t code, Message& data, Message* reply, uint32_t) override {
-        if (code != kEcho) return android::UNKNOWN_TRANSACTION;
-        ++calls;
-        if (reply != nullptr) reply->data = data.data;
-        return OK;
-    }
-};
 
 TEST_F(MultiProcessTest, CallbackPassedToAThirdProcessReachesItsOwnerAndDiesWithIt) {
     PeerProcess a("peer.a", 2), b("peer.b", 2), c("peer.c", 2);
