@@ -229,6 +229,35 @@ TEST_F(MultiProcessTest, CallbackPassedToAThirdProcessReachesItsOwnerAndDiesWith
     EXPECT_EQ(a.object()->transact(kEcho, toDead, &toDeadReply, 0), DEAD_OBJECT);
 }
 
+class Tracked : public LocalObject {
+  public:
+    explicit Tracked(std::atomic<bool>* destroyed) : destroyed_(destroyed) {}
+    ~Tracked() override { *destroyed_ = true; }
+
+  private:
+    std::atomic<bool>* destroyed_;
+};
+
+TEST_F(MultiProcessTest, RemoteReferencesKeepAnObjectAliveUntilTheLastIsDropped) {
+    PeerProcess b("peer.refs.b", 2), c("peer.refs.c", 2);
+    ASSERT_NE(b.object(), nullptr);
+    ASSERT_NE(c.object(), nullptr);
+    std::atomic<bool> destroyed{false};
+    {
+        sp<Tracked> object = new Tracked(&destroyed);
+        Message passOn, reply;
+        passOn.objects = {c.object(), object};  // B holds it and hands it on to C
+        ASSERT_EQ(b.object()->transact(kPassOn, passOn, &reply, 0), OK);
+    }
+    std::this_thread::sleep_for(50ms);
+    EXPECT_FALSE(destroyed.load());  // held by B and C only
+    ASSERT_EQ(ask(b.object(), kDropHeld), 0u);
+    std::this_thread::sleep_for(50ms);
+    EXPECT_FALSE(destroyed.load());  // C's reference is its own
+    ASSERT_EQ(ask(c.object(), kDropHeld), 0u);
+    EXPECT_TRUE(eventually([&] { return destroyed.load(); }));
+}
+
 class DeathCounter : public DeathRecipient {
   public:
     std::atomic<int> deaths{0};
