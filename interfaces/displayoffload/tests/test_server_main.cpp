@@ -1,16 +1,21 @@
-// Serves a recording display offload 2.0 implementation under the instance
-// named by argv[1] until it is signalled.
+// Serves a display offload 2.0 test implementation under the instance named
+// by argv[1] until it is signalled; recording unless argv[2] is "quiet".
 
 #include <hidl/HidlTransportSupport.h>
+#include <signal.h>
+#include <sys/prctl.h>
 
 #include <cstdio>
+#include <string>
 
 #include "test_display_offload.h"
 
 int main(int argc, char** argv) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlives the test that started it
     const char* instance = argc > 1 ? argv[1] : "default";
     ::android::hardware::configureRpcThreadpool(1, true);
-    ::android::sp<wv_test::TestDisplayOffload> impl = new wv_test::TestDisplayOffload(true);
+    bool record = !(argc > 2 && std::string(argv[2]) == "quiet");
+    ::android::sp<wv_test::TestDisplayOffload> impl = new wv_test::TestDisplayOffload(record);
     if (impl->registerAsService(instance) != ::android::OK) {
         std::fprintf(stderr, "cannot register %s\n", instance);
         return 1;
