@@ -317,8 +317,8 @@ TEST(HidlInProcessTest, LocalServiceIsTheImplementationItself) {
     auto back = ::android::hardware::fromBinder<ITestService, BpHwTestService, BnHwTestService>(binder);
     EXPECT_EQ(back.get(), impl.get());
     // Calls through the binder take the direct path and the same wire rules.
-    BpHwTestService proxy(binder);
-    EXPECT_EQ(static_cast<uint32_t>(proxy.sum(20, 22)), 42u);
+    sp<BpHwTestService> proxy = new BpHwTestService(binder);
+    EXPECT_EQ(static_cast<uint32_t>(proxy->sum(20, 22)), 42u);
 
     // IBase defaults of a local object.
     EXPECT_FALSE(found->linkToDeath(nullptr, 0).withDefault(true));
