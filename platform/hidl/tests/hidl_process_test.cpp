@@ -164,6 +164,22 @@ TEST_F(HidlProcessTest, BaseOperationsAndRegistrationNames) {
                     .isOk());
     EXPECT_EQ(chain, (std::vector<std::string>{ITestService::descriptor, IBase::descriptor}));
     EXPECT_TRUE(mService->ping().isOk());
+    std::vector<std::vector<uint8_t>> hashes;
+    ASSERT_TRUE(mService
+                    ->getHashChain([&](const auto& chain) {
+                        for (const auto& h : chain) hashes.emplace_back(h.data(), h.data() + 32);
+                    })
+                    .isOk());
+    ASSERT_EQ(hashes.size(), 1u);  // the test interface keeps IBase's chain
+    EXPECT_EQ(hashes[0], std::vector<uint8_t>(::android::hidl::base::V1_0::kIBaseHash,
+                                              ::android::hidl::base::V1_0::kIBaseHash + 32));
+    Pipe pipe;
+    native_handle_t* nh = native_handle_create(1, 0);
+    nh->data[0] = pipe.fds[1];
+    EXPECT_TRUE(mService->debug(nh, {"--verbose", ""}).isOk());
+    native_handle_delete(nh);
+    EXPECT_TRUE(mService->setHALInstrumentation().isOk());
+    EXPECT_TRUE(mService->notifySyspropsChanged().isOk());
     int32_t pid = 0;
     ASSERT_TRUE(mService->getDebugInfo([&](const auto& info) { pid = info.pid; }).isOk());
     EXPECT_EQ(pid, mServer->pid());

@@ -247,6 +247,18 @@ Return<void> BpHwTestService::interfaceDescriptor(interfaceDescriptor_cb _hidl_c
     return BpHwBase::_hidl_interfaceDescriptor(this, this, _hidl_cb);
 }
 Return<void> BpHwTestService::ping() { return BpHwBase::_hidl_ping(this, this); }
+Return<void> BpHwTestService::getHashChain(getHashChain_cb _hidl_cb) {
+    return BpHwBase::_hidl_getHashChain(this, this, _hidl_cb);
+}
+Return<void> BpHwTestService::debug(const hidl_handle& fd, const hidl_vec<hidl_string>& options) {
+    return BpHwBase::_hidl_debug(this, this, fd, options);
+}
+Return<void> BpHwTestService::setHALInstrumentation() {
+    return BpHwBase::_hidl_setHALInstrumentation(this, this);
+}
+Return<void> BpHwTestService::notifySyspropsChanged() {
+    return BpHwBase::_hidl_notifySyspropsChanged(this, this);
+}
 Return<void> BpHwTestService::getDebugInfo(getDebugInfo_cb _hidl_cb) {
     return BpHwBase::_hidl_getDebugInfo(this, this, _hidl_cb);
 }

@@ -98,6 +98,10 @@ struct BpHwTestService : public ::android::hardware::BpInterface<ITestService>,
     Return<void> interfaceDescriptor(interfaceDescriptor_cb _hidl_cb) override;
     Return<void> ping() override;
     Return<void> getDebugInfo(getDebugInfo_cb _hidl_cb) override;
+    Return<void> getHashChain(getHashChain_cb _hidl_cb) override;
+    Return<void> debug(const hidl_handle& fd, const hidl_vec<hidl_string>& options) override;
+    Return<void> setHALInstrumentation() override;
+    Return<void> notifySyspropsChanged() override;
     Return<bool> linkToDeath(const sp<::android::hardware::hidl_death_recipient>& recipient,
                              uint64_t cookie) override;
     Return<bool> unlinkToDeath(
