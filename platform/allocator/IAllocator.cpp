@@ -72,8 +72,8 @@ __attribute__((destructor)) void static_destructor() {
 // vector of memories.
 status_t readMemory(const Parcel& reply, const hidl_memory** out) {
     size_t handle = 0;
-    status_t err = reply.readBuffer(sizeof(hidl_memory), &handle,
-                                    reinterpret_cast<const void**>(out));
+    status_t err =
+        reply.readBuffer(sizeof(hidl_memory), &handle, reinterpret_cast<const void**>(out));
     if (err != OK) return err;
     return ::android::hardware::readEmbeddedFromParcel(**out, reply, handle, 0);
 }
@@ -83,7 +83,8 @@ status_t readMemories(const Parcel& reply, const hidl_vec<hidl_memory>** out) {
     size_t child = 0;
     status_t err = reply.readBuffer(sizeof(hidl_vec<hidl_memory>), &handle,
                                     reinterpret_cast<const void**>(out));
-    if (err == OK) err = ::android::hardware::readEmbeddedFromParcel(**out, reply, handle, 0, &child);
+    if (err == OK)
+        err = ::android::hardware::readEmbeddedFromParcel(**out, reply, handle, 0, &child);
     for (size_t i = 0; err == OK && i < (*out)->size(); ++i) {
         err = ::android::hardware::readEmbeddedFromParcel((**out)[i], reply, child,
                                                           i * sizeof(hidl_memory));
@@ -102,7 +103,8 @@ status_t writeMemories(const hidl_vec<hidl_memory>& batch, Parcel* reply) {
     size_t handle = 0;
     size_t child = 0;
     status_t err = reply->writeBuffer(&batch, sizeof(batch), &handle);
-    if (err == OK) err = ::android::hardware::writeEmbeddedToParcel(batch, reply, handle, 0, &child);
+    if (err == OK)
+        err = ::android::hardware::writeEmbeddedToParcel(batch, reply, handle, 0, &child);
     for (size_t i = 0; err == OK && i < batch.size(); ++i) {
         err = ::android::hardware::writeEmbeddedToParcel(batch[i], reply, child,
                                                          i * sizeof(hidl_memory));
@@ -202,8 +204,8 @@ BnHwAllocator::~BnHwAllocator() {
     ::android::hardware::details::gBnMap->eraseIfEqual(_hidl_mImpl.get(), this);
 }
 
-status_t BnHwAllocator::onTransact(uint32_t code, const Parcel& data, Parcel* reply,
-                                   uint32_t flags, TransactCallback cb) {
+status_t BnHwAllocator::onTransact(uint32_t code, const Parcel& data, Parcel* reply, uint32_t flags,
+                                   TransactCallback cb) {
     if (code != 1 && code != 2) return BnHwBase::onTransact(code, data, reply, flags, cb);
     if (!data.enforceInterface(IAllocator::descriptor)) return BAD_TYPE;
     uint64_t size = 0;
@@ -218,19 +220,19 @@ status_t BnHwAllocator::onTransact(uint32_t code, const Parcel& data, Parcel* re
         ::android::hardware::writeToParcel(Status::ok(), reply);
         return reply->writeBool(success);
     };
-    Return<void> ret = code == 1
-        ? _hidl_mImpl->allocate(size,
-                                [&](bool success, const hidl_memory& mem) {
-                                    err = begin(success);
-                                    if (err == OK) err = writeMemory(mem, reply);
-                                    if (err == OK) cb(*reply);
-                                })
-        : _hidl_mImpl->batchAllocate(size, count,
-                                     [&](bool success, const hidl_vec<hidl_memory>& batch) {
-                                         err = begin(success);
-                                         if (err == OK) err = writeMemories(batch, reply);
-                                         if (err == OK) cb(*reply);
-                                     });
+    Return<void> ret =
+        code == 1 ? _hidl_mImpl->allocate(size,
+                                          [&](bool success, const hidl_memory& mem) {
+                                              err = begin(success);
+                                              if (err == OK) err = writeMemory(mem, reply);
+                                              if (err == OK) cb(*reply);
+                                          })
+                  : _hidl_mImpl->batchAllocate(
+                        size, count, [&](bool success, const hidl_vec<hidl_memory>& batch) {
+                            err = begin(success);
+                            if (err == OK) err = writeMemories(batch, reply);
+                            if (err == OK) cb(*reply);
+                        });
     ret.assertOk();
     LOG_ALWAYS_FATAL_IF(!called, "_hidl_cb not called, but must be called once.");
     return err;

@@ -22,7 +22,8 @@ using ::android::hardware::Status;
 Return<void> callBase(::android::hardware::IInterface* self, uint32_t code, const char* method,
                       bool oneway, const Writer& write, const Reader& read) {
     const bool tracing = (atrace_get_enabled_tags() & ATRACE_TAG_HAL) != 0;
-    if (tracing) atrace_begin(ATRACE_TAG_HAL, (std::string("HIDL::IBase::") + method + "::client").c_str());
+    if (tracing)
+        atrace_begin(ATRACE_TAG_HAL, (std::string("HIDL::IBase::") + method + "::client").c_str());
     Parcel data;
     Parcel reply;
     Status status;

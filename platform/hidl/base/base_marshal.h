@@ -27,8 +27,9 @@ Return<void> callBase(::android::hardware::IInterface* self, uint32_t code, cons
 
 status_t writeStringVector(const ::android::hardware::hidl_vec<::android::hardware::hidl_string>& v,
                            Parcel* parcel);
-status_t readStringVector(const Parcel& parcel,
-                          const ::android::hardware::hidl_vec<::android::hardware::hidl_string>** v);
+status_t readStringVector(
+    const Parcel& parcel,
+    const ::android::hardware::hidl_vec<::android::hardware::hidl_string>** v);
 
 }  // namespace detail
 }  // namespace V1_0

@@ -1,8 +1,6 @@
 #define ATRACE_TAG ATRACE_TAG_HAL
 #define LOG_TAG "android.hidl.base@1.0::Base"
 
-#include "android/hidl/base/1.0/BnHwBase.h"
-
 #include <cutils/trace.h>
 #include <hidl/HidlTransportSupport.h>
 #include <hidl/Static.h>
@@ -10,6 +8,7 @@
 
 #include <string>
 
+#include "android/hidl/base/1.0/BnHwBase.h"
 #include "base_marshal.h"
 
 namespace android {
@@ -34,7 +33,9 @@ class ServerTrace {
   public:
     explicit ServerTrace(const char* method)
         : mTracing((atrace_get_enabled_tags() & ATRACE_TAG_HAL) != 0) {
-        if (mTracing) atrace_begin(ATRACE_TAG_HAL, (std::string("HIDL::IBase::") + method + "::server").c_str());
+        if (mTracing)
+            atrace_begin(ATRACE_TAG_HAL,
+                         (std::string("HIDL::IBase::") + method + "::server").c_str());
     }
     ~ServerTrace() {
         if (mTracing) atrace_end(ATRACE_TAG_HAL);
@@ -58,15 +59,15 @@ status_t withResult(const char* method, Parcel* reply, IBinder::TransactCallback
         writeToParcel(Status::ok(), reply);
         err = write(results...);
         if (err == OK && cb) cb(*reply);
-    })
-        .assertOk();
+    }).assertOk();
     LOG_ALWAYS_FATAL_IF(!called, "%s: _hidl_cb not called, but must be called once.", method);
     return err;
 }
 
 }  // namespace
 
-BnHwBase::BnHwBase(const sp<IBase>& _hidl_impl) : BnHwBase(_hidl_impl, "android.hidl.base@1.0", "IBase") {}
+BnHwBase::BnHwBase(const sp<IBase>& _hidl_impl)
+    : BnHwBase(_hidl_impl, "android.hidl.base@1.0", "IBase") {}
 
 BnHwBase::BnHwBase(const sp<IBase>& _hidl_impl, const std::string& HidlInstrumentor_package,
                    const std::string& HidlInstrumentor_interface)
@@ -125,7 +126,8 @@ status_t BnHwBase::onTransact(uint32_t _hidl_code, const Parcel& _hidl_data, Par
                 [&](auto cb) { return _hidl_mImpl->interfaceDescriptor(cb); },
                 [&](const hidl_string& descriptor) {
                     size_t handle = 0;
-                    status_t err = _hidl_reply->writeBuffer(&descriptor, sizeof(descriptor), &handle);
+                    status_t err =
+                        _hidl_reply->writeBuffer(&descriptor, sizeof(descriptor), &handle);
                     if (err != OK) return err;
                     return ::android::hardware::writeEmbeddedToParcel(descriptor, _hidl_reply,
                                                                       handle, 0);

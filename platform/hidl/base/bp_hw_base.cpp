@@ -1,7 +1,6 @@
-#include "android/hidl/base/1.0/BpHwBase.h"
-
 #include <hwbinder/ProcessState.h>
 
+#include "android/hidl/base/1.0/BpHwBase.h"
 #include "base_marshal.h"
 
 namespace android {
@@ -55,8 +54,8 @@ Return<void> BpHwBase::_hidl_interfaceDescriptor(Iface* _hidl_this, Instrumentor
                         status_t err = reply.readBuffer(sizeof(hidl_string), &handle, &raw);
                         if (err != OK) return err;
                         const auto& descriptor = *static_cast<const hidl_string*>(raw);
-                        err = ::android::hardware::readEmbeddedFromParcel(descriptor, reply,
-                                                                          handle, 0);
+                        err = ::android::hardware::readEmbeddedFromParcel(descriptor, reply, handle,
+                                                                          0);
                         if (err == OK) _hidl_cb(descriptor);
                         return err;
                     });
@@ -100,8 +99,8 @@ Return<void> BpHwBase::_hidl_getDebugInfo(Iface* _hidl_this, Instrumentor*,
 }
 
 Return<void> BpHwBase::_hidl_notifySyspropsChanged(Iface* _hidl_this, Instrumentor*) {
-    return callBase(_hidl_this, IBinder::HIDL_SYSPROPS_CHANGED_TRANSACTION,
-                    "notifySyspropsChanged", true, nullptr, nullptr);
+    return callBase(_hidl_this, IBinder::HIDL_SYSPROPS_CHANGED_TRANSACTION, "notifySyspropsChanged",
+                    true, nullptr, nullptr);
 }
 
 Return<void> BpHwBase::interfaceChain(interfaceChain_cb _hidl_cb) {
@@ -125,7 +124,8 @@ Return<void> BpHwBase::notifySyspropsChanged() { return _hidl_notifySyspropsChan
 
 Return<bool> BpHwBase::linkToDeath(const sp<hidl_death_recipient>& recipient, uint64_t cookie) {
     ::android::hardware::ProcessState::self()->startThreadPool();
-    sp<hidl_binder_death_recipient> sender = new hidl_binder_death_recipient(recipient, cookie, this);
+    sp<hidl_binder_death_recipient> sender =
+        new hidl_binder_death_recipient(recipient, cookie, this);
     std::unique_lock<std::mutex> lock(_hidl_mMutex);
     _hidl_mDeathRecipients.push_back(sender);
     return remote()->linkToDeath(sender, nullptr, 0) == OK;

@@ -70,7 +70,8 @@ void BM_RawSocketRoundTrip1MiB(benchmark::State& state) {
     auto transfer = [](int fd, uint8_t* data, bool send) {
         size_t done = 0;
         while (done < kBytes) {
-            ssize_t n = send ? write(fd, data + done, kBytes - done) : read(fd, data + done, kBytes - done);
+            ssize_t n =
+                send ? write(fd, data + done, kBytes - done) : read(fd, data + done, kBytes - done);
             if (n <= 0) return false;
             done += static_cast<size_t>(n);
         }
@@ -131,9 +132,8 @@ void BM_HidlVecRoundTrip1MiB(benchmark::State& state) {
     Record record = bigRecord();
     for (auto _ : state) {
         size_t size = 0;
-        auto ret = service->echo(record, [&](const Record& back) {
-            size = back.entries[0].value.size();
-        });
+        auto ret =
+            service->echo(record, [&](const Record& back) { size = back.entries[0].value.size(); });
         if (!ret.isOk() || size != kBytes) {
             state.SkipWithError("call failed");
             break;

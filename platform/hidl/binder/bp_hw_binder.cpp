@@ -1,9 +1,8 @@
-#include "hwbinder/BpHwBinder.h"
-
 #include <transport/Message.h>
 
 #include <map>
 
+#include "hwbinder/BpHwBinder.h"
 #include "message_bridge.h"
 
 namespace android {

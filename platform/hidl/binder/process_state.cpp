@@ -1,6 +1,6 @@
-#include "hwbinder/ProcessState.h"
-
 #include <transport/ProcessState.h>
+
+#include "hwbinder/ProcessState.h"
 
 namespace android {
 namespace hardware {

@@ -43,9 +43,7 @@ void touch(const void* data, size_t size) {
     gSink = gSink + sum;
 }
 
-void touch(const hidl_string& s) {
-    touch(s.c_str(), s.size() + 1);
-}
+void touch(const hidl_string& s) { touch(s.c_str(), s.size() + 1); }
 
 void touch(const native_handle_t* h) {
     if (h != nullptr) touch(h->data, sizeof(int) * (h->numFds + h->numInts));

@@ -86,7 +86,8 @@ sp<IMemory> mapMemory(const hidl_memory& memory) {
               static_cast<unsigned long long>(size), static_cast<long long>(st.st_size));
         return nullptr;
     }
-    void* data = mmap(nullptr, static_cast<size_t>(size), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    void* data =
+        mmap(nullptr, static_cast<size_t>(size), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
     if (data == MAP_FAILED) {
         ALOGE("mapMemory: mmap failed: %s", strerror(errno));
         return nullptr;

@@ -1,13 +1,13 @@
 #include "hwbinder/Parcel.h"
 
-#include "hwbinder/IBinder.h"
-
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <limits>
+
+#include "hwbinder/IBinder.h"
 
 namespace android {
 namespace hardware {
@@ -232,8 +232,7 @@ status_t Parcel::readBool(bool* out) const {
 }
 
 template <typename Narrow, typename Wide>
-static status_t narrowed(const Parcel& p, Narrow* out,
-                         status_t (Parcel::*read)(Wide*) const) {
+static status_t narrowed(const Parcel& p, Narrow* out, status_t (Parcel::*read)(Wide*) const) {
     Wide v = 0;
     status_t err = (p.*read)(&v);
     if (err == OK) *out = static_cast<Narrow>(v);
@@ -241,12 +240,8 @@ static status_t narrowed(const Parcel& p, Narrow* out,
 }
 
 status_t Parcel::readInt8(int8_t* out) const { return narrowed(*this, out, &Parcel::readInt32); }
-status_t Parcel::readUint8(uint8_t* out) const {
-    return narrowed(*this, out, &Parcel::readUint32);
-}
-status_t Parcel::readInt16(int16_t* out) const {
-    return narrowed(*this, out, &Parcel::readInt32);
-}
+status_t Parcel::readUint8(uint8_t* out) const { return narrowed(*this, out, &Parcel::readUint32); }
+status_t Parcel::readInt16(int16_t* out) const { return narrowed(*this, out, &Parcel::readInt32); }
 status_t Parcel::readUint16(uint16_t* out) const {
     return narrowed(*this, out, &Parcel::readUint32);
 }
@@ -287,9 +282,8 @@ bool Parcel::enforceInterface(const char* interface) const {
     return token != nullptr && interface != nullptr && strcmp(token, interface) == 0;
 }
 
-status_t Parcel::readObjectHeader(uint32_t tag, bool hasParent, size_t parent,
-                                  size_t parentOffset, bool nullable, ObjectHeader* header,
-                                  size_t* headerPos) const {
+status_t Parcel::readObjectHeader(uint32_t tag, bool hasParent, size_t parent, size_t parentOffset,
+                                  bool nullable, ObjectHeader* header, size_t* headerPos) const {
     size_t headerSize = tag == kBufferTag ? kBufferHeaderSize : kHandleHeaderSize;
     size_t pos = align8(mPos);
     if (mPos > mData.size() || pos > mData.size() || mData.size() - pos < headerSize) {
@@ -323,8 +317,8 @@ status_t Parcel::readBufferObject(size_t size, size_t* handle, bool hasParent, s
                                   const void** out) const {
     ObjectHeader header;
     size_t headerPos = 0;
-    status_t err =
-        readObjectHeader(kBufferTag, hasParent, parent, parentOffset, nullable, &header, &headerPos);
+    status_t err = readObjectHeader(kBufferTag, hasParent, parent, parentOffset, nullable, &header,
+                                    &headerPos);
     if (err != OK) return err;
     uint64_t length = uint64_t{header.word0} | (uint64_t{header.word1} << 32);
     bool isNull = (header.flags & kFlagNull) != 0;
@@ -428,8 +422,7 @@ status_t Parcel::readEmbeddedNativeHandle(size_t parent_buffer_handle, size_t pa
     return readNativeHandleObject(true, parent_buffer_handle, parent_offset, false, handle);
 }
 
-status_t Parcel::readNullableEmbeddedNativeHandle(size_t parent_buffer_handle,
-                                                  size_t parent_offset,
+status_t Parcel::readNullableEmbeddedNativeHandle(size_t parent_buffer_handle, size_t parent_offset,
                                                   const native_handle_t** handle) const {
     return readNativeHandleObject(true, parent_buffer_handle, parent_offset, true, handle);
 }

@@ -1,9 +1,9 @@
 #define LOG_TAG "HidlBinderSupport"
 
-#include "hidl/HidlBinderSupport.h"
-
 #include <hidl/Static.h>
 #include <log/log.h>
+
+#include "hidl/HidlBinderSupport.h"
 
 namespace android {
 namespace hardware {

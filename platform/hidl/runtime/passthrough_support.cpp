@@ -1,7 +1,7 @@
-#include "hidl/HidlPassthroughSupport.h"
-
 #include <hidl/HidlTransportUtils.h>
 #include <hidl/Static.h>
+
+#include "hidl/HidlPassthroughSupport.h"
 
 namespace android {
 namespace hardware {

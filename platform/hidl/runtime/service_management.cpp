@@ -1,7 +1,5 @@
 #define LOG_TAG "HidlServiceManagement"
 
-#include "hidl/ServiceManagement.h"
-
 #include <hwbinder/ProcessState.h>
 #include <log/log.h>
 #include <servicemanager/ServiceRegistry.h>
@@ -13,6 +11,7 @@
 #include "../binder/message_bridge.h"
 #include "android/hidl/base/1.0/BnHwBase.h"
 #include "android/hidl/base/1.0/BpHwBase.h"
+#include "hidl/ServiceManagement.h"
 
 namespace android {
 namespace hardware {
@@ -173,8 +172,7 @@ namespace details {
 sp<IBase> getRawServiceInternal(const std::string& descriptor, const std::string& instance,
                                 bool retry, bool getStub) {
     if (getStub) {
-        ALOGW("Passthrough lookup of %s/%s is not available", descriptor.c_str(),
-              instance.c_str());
+        ALOGW("Passthrough lookup of %s/%s is not available", descriptor.c_str(), instance.c_str());
         return nullptr;
     }
     return client()->lookup(descriptor, instance, retry);

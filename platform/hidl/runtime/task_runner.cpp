@@ -1,6 +1,6 @@
-#include "hidl/TaskRunner.h"
-
 #include <chrono>
+
+#include "hidl/TaskRunner.h"
 
 namespace android {
 namespace hardware {

@@ -1,8 +1,8 @@
-#include "hidl/HidlTransportSupport.h"
-
 #include <hidl/ConcurrentMap.h>
 #include <hwbinder/ProcessState.h>
 #include <unistd.h>
+
+#include "hidl/HidlTransportSupport.h"
 
 namespace android {
 namespace hardware {

@@ -1,10 +1,10 @@
 #define LOG_TAG "HidlTransportUtils"
 
-#include "hidl/HidlTransportUtils.h"
-
 #include <log/log.h>
 
 #include <cstring>
+
+#include "hidl/HidlTransportUtils.h"
 
 namespace android {
 namespace hardware {
@@ -36,8 +36,8 @@ Return<bool> canCastInterface(IBase* interface, const char* castTo, bool emitErr
 std::string getDescriptor(IBase* interface) {
     if (interface == nullptr) return "";
     std::string descriptor;
-    Return<void> ret = interface->interfaceDescriptor(
-        [&](const hidl_string& d) { descriptor = std::string(d); });
+    Return<void> ret =
+        interface->interfaceDescriptor([&](const hidl_string& d) { descriptor = std::string(d); });
     return ret.isOk() ? descriptor : "";
 }
 

@@ -36,7 +36,9 @@ hidl_string::hidl_string(const char* s, size_t length) : hidl_string() { copyFro
 
 hidl_string::hidl_string(const std::string& s) : hidl_string() { copyFrom(s.c_str(), s.size()); }
 
-hidl_string::hidl_string(hidl_string&& other) noexcept : hidl_string() { moveFrom(std::move(other)); }
+hidl_string::hidl_string(hidl_string&& other) noexcept : hidl_string() {
+    moveFrom(std::move(other));
+}
 
 hidl_string& hidl_string::operator=(const hidl_string& other) {
     if (this != &other) {
@@ -147,9 +149,7 @@ bool operator!=(const hidl_string& a, const std::string& b) { return !(a == b); 
 bool operator==(const std::string& a, const hidl_string& b) { return b == a; }
 bool operator!=(const std::string& a, const hidl_string& b) { return !(b == a); }
 
-std::ostream& operator<<(std::ostream& os, const hidl_string& s) {
-    return os << std::string(s);
-}
+std::ostream& operator<<(std::ostream& os, const hidl_string& s) { return os << std::string(s); }
 
 std::string toString(const hidl_string& s) { return "\"" + std::string(s) + "\""; }
 

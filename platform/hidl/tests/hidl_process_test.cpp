@@ -2,12 +2,12 @@
 // each test against its own server program.
 
 #include <android/hidl/manager/1.0/IServiceManager.h>
+#include <cutils/trace.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <hidl/HidlTransportSupport.h>
 #include <hidl/ServiceManagement.h>
 #include <hidl/TaskRunner.h>
-#include <cutils/trace.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -46,7 +46,8 @@ class HidlProcessTest : public ::testing::Test {
     }
 
     void startServer() {
-        mServer = std::make_unique<ChildProcess>(TEST_SERVER_PATH, std::vector<std::string>{mInstance});
+        mServer =
+            std::make_unique<ChildProcess>(TEST_SERVER_PATH, std::vector<std::string>{mInstance});
         ASSERT_GT(mServer->pid(), 0);
         mService = ITestService::getService(mInstance);
         ASSERT_NE(mService, nullptr);
@@ -89,8 +90,8 @@ TEST_F(HidlProcessTest, TwoWayCallsCarryNestedRecordsAndHandles) {
     nh->data[1] = 77;
     Record record{};
     record.id = 0xdeadbeef;
-    record.entries = hidl_vec<Entry>{Entry{"uint32:time.hour24", {0, 0, 0, 23}},
-                                     Entry{"", {}}, Entry{std::string(3000, 'k'), {9}}};
+    record.entries = hidl_vec<Entry>{Entry{"uint32:time.hour24", {0, 0, 0, 23}}, Entry{"", {}},
+                                     Entry{std::string(3000, 'k'), {9}}};
     record.name = "watch face";
     record.fd = nh;
     record.scale = -0.25f;
@@ -191,7 +192,8 @@ TEST_F(HidlProcessTest, BaseOperationsAndRegistrationNames) {
     ASSERT_NE(cast, nullptr);
     EXPECT_EQ(static_cast<uint32_t>(cast->sum(1, 1)), 2u);
     EXPECT_TRUE(::android::hardware::interfacesEqual(cast, mService));
-    EXPECT_TRUE(::android::hardware::interfacesEqual(ITestService::tryGetService(mInstance), mService));
+    EXPECT_TRUE(
+        ::android::hardware::interfacesEqual(ITestService::tryGetService(mInstance), mService));
 
     std::vector<std::string> names;
     ::android::hardware::defaultServiceManager()->list([&](const hidl_vec<hidl_string>& l) {
@@ -330,7 +332,8 @@ TEST(HidlInProcessTest, LocalServiceIsTheImplementationItself) {
     sp<::android::hardware::IBinder> binder = ::android::hardware::toBinder(found);
     ASSERT_NE(binder, nullptr);
     EXPECT_EQ(binder, ::android::hardware::toBinder(found)) << "one stub per implementation";
-    auto back = ::android::hardware::fromBinder<ITestService, BpHwTestService, BnHwTestService>(binder);
+    auto back =
+        ::android::hardware::fromBinder<ITestService, BpHwTestService, BnHwTestService>(binder);
     EXPECT_EQ(back.get(), impl.get());
     // Calls through the binder take the direct path and the same wire rules.
     sp<BpHwTestService> proxy = new BpHwTestService(binder);

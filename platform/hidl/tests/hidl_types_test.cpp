@@ -104,7 +104,8 @@ TEST(HidlTypesTest, ArrayIsItsElements) {
 }
 
 bool sameFile(int a, int b) {
-    struct stat sa {}, sb {};
+    struct stat sa {
+    }, sb{};
     return fstat(a, &sa) == 0 && fstat(b, &sb) == 0 && sa.st_ino == sb.st_ino &&
            sa.st_dev == sb.st_dev;
 }
@@ -157,7 +158,8 @@ TEST(HidlStatusTest, StatusAndReturn) {
     Status queue =
         Status::fromExceptionCode(-129, "Passthrough oneway function queue exceeds maximum size.");
     EXPECT_EQ(queue.exceptionCode(), -129);
-    EXPECT_STREQ(queue.exceptionMessage(), "Passthrough oneway function queue exceeds maximum size.");
+    EXPECT_STREQ(queue.exceptionMessage(),
+                 "Passthrough oneway function queue exceeds maximum size.");
     EXPECT_NE(queue.description().find("EX_TRANSACTION_FAILED"), std::string::npos);
 
     Return<uint32_t> value(7u);

@@ -47,8 +47,7 @@ status_t readEmbeddedFromParcel(const Pair& pair, const Parcel& parcel, size_t p
     return readEmbeddedFromParcel(pair.value, parcel, parent, offset + 16);
 }
 
-status_t writeEmbeddedToParcel(const Record& record, Parcel* parcel, size_t parent,
-                               size_t offset) {
+status_t writeEmbeddedToParcel(const Record& record, Parcel* parcel, size_t parent, size_t offset) {
     size_t child = 0;
     status_t err = writeEmbeddedToParcel(record.pairs, parcel, parent, offset + 8, &child);
     for (size_t i = 0; err == OK && i < record.pairs.size(); ++i) {
@@ -291,8 +290,7 @@ TEST(ParcelTest, MalformedBuffersAreRefused) {
         {"huge child length", 88 + 20, 0xffffffff, BAD_VALUE},
         {"null child of a non-empty vector", 88 + 4, Parcel::kFlagHasParent | Parcel::kFlagNull,
          BAD_VALUE},
-        {"null string child", 56 + 4, Parcel::kFlagHasParent | Parcel::kFlagNull,
-         UNEXPECTED_NULL},
+        {"null string child", 56 + 4, Parcel::kFlagHasParent | Parcel::kFlagNull, UNEXPECTED_NULL},
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> bad = wire;

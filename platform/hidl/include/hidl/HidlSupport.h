@@ -23,7 +23,9 @@ struct hidl_version {
     constexpr hidl_version(uint16_t major, uint16_t minor) : mMajor(major), mMinor(minor) {}
     constexpr uint16_t get_major() const { return mMajor; }
     constexpr uint16_t get_minor() const { return mMinor; }
-    bool operator==(const hidl_version& o) const { return mMajor == o.mMajor && mMinor == o.mMinor; }
+    bool operator==(const hidl_version& o) const {
+        return mMajor == o.mMajor && mMinor == o.mMinor;
+    }
 
   private:
     uint16_t mMajor;

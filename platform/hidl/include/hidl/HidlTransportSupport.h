@@ -26,8 +26,8 @@ void shutdownRpcThreadpool();
 bool interfacesEqual(const sp<::android::hidl::base::V1_0::IBase>& left,
                      const sp<::android::hidl::base::V1_0::IBase>& right);
 
-bool setMinSchedulerPolicy(const sp<::android::hidl::base::V1_0::IBase>& service,
-                           int policy, int priority);
+bool setMinSchedulerPolicy(const sp<::android::hidl::base::V1_0::IBase>& service, int policy,
+                           int priority);
 void setRequestingSid(const sp<::android::hidl::base::V1_0::IBase>& service, bool requesting);
 
 namespace details {
@@ -56,8 +56,7 @@ bool debuggable();
 
 // castFrom() of generated interfaces.
 template <typename IChild, typename IParent, typename BpChild>
-Return<sp<IChild>> castInterface(sp<IParent> parent, const char* childIndicator,
-                                 bool emitError) {
+Return<sp<IChild>> castInterface(sp<IParent> parent, const char* childIndicator, bool emitError) {
     if (parent.get() == nullptr) return sp<IChild>(nullptr);
     Return<bool> canCast = canCastInterface(parent.get(), childIndicator, emitError);
     if (!canCast.isOk()) {

@@ -43,7 +43,9 @@ class Status final {
 
     int32_t exceptionCode() const { return mException; }
     const char* exceptionMessage() const { return mMessage.c_str(); }
-    status_t transactionError() const { return mException == EX_TRANSACTION_FAILED ? mErrorCode : OK; }
+    status_t transactionError() const {
+        return mException == EX_TRANSACTION_FAILED ? mErrorCode : OK;
+    }
     bool isOk() const { return mException == EX_NONE; }
 
     std::string description() const;
@@ -122,8 +124,8 @@ template <typename T>
 class Return<sp<T>> : public details::return_status {
   public:
     Return(sp<T> value) : details::return_status(), mVal(std::move(value)) {}  // NOLINT
-    Return(T* value) : details::return_status(), mVal(value) {}               // NOLINT
-    Return(const Status& s) : details::return_status(s) {}                    // NOLINT
+    Return(T* value) : details::return_status(), mVal(value) {}                // NOLINT
+    Return(const Status& s) : details::return_status(s) {}                     // NOLINT
     Return(Return&&) noexcept = default;
     Return& operator=(Return&&) noexcept = default;
 

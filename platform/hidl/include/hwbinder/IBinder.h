@@ -25,14 +25,14 @@ class IBinder : public virtual RefBase {
         LAST_CALL_TRANSACTION = 0x0effffff,
         FLAG_ONEWAY = 0x00000001,
         // Reserved codes of the IBase operations: 0x0f and three letters.
-        HIDL_INTERFACE_CHAIN_TRANSACTION = 0x0f43484e,         // "\x0fCHN"
-        HIDL_DEBUG_TRANSACTION = 0x0f444247,                   // "\x0fDBG"
-        HIDL_INTERFACE_DESCRIPTOR_TRANSACTION = 0x0f445343,    // "\x0fDSC"
-        HIDL_HASH_CHAIN_TRANSACTION = 0x0f485348,              // "\x0fHSH"
-        HIDL_SET_HAL_INSTRUMENTATION_TRANSACTION = 0x0f494e54, // "\x0fINT"
-        HIDL_PING_TRANSACTION = 0x0f504e47,                    // "\x0fPNG"
-        HIDL_GET_REF_INFO_TRANSACTION = 0x0f524946,            // "\x0fRIF"
-        HIDL_SYSPROPS_CHANGED_TRANSACTION = 0x0f535953,        // "\x0fSYS"
+        HIDL_INTERFACE_CHAIN_TRANSACTION = 0x0f43484e,          // "\x0fCHN"
+        HIDL_DEBUG_TRANSACTION = 0x0f444247,                    // "\x0fDBG"
+        HIDL_INTERFACE_DESCRIPTOR_TRANSACTION = 0x0f445343,     // "\x0fDSC"
+        HIDL_HASH_CHAIN_TRANSACTION = 0x0f485348,               // "\x0fHSH"
+        HIDL_SET_HAL_INSTRUMENTATION_TRANSACTION = 0x0f494e54,  // "\x0fINT"
+        HIDL_PING_TRANSACTION = 0x0f504e47,                     // "\x0fPNG"
+        HIDL_GET_REF_INFO_TRANSACTION = 0x0f524946,             // "\x0fRIF"
+        HIDL_SYSPROPS_CHANGED_TRANSACTION = 0x0f535953,         // "\x0fSYS"
     };
 
     // Receives the reply once it has arrived, before the reply is released.
@@ -45,14 +45,15 @@ class IBinder : public virtual RefBase {
 
     // Sends `data` (consumed by the call) and, for two-way calls, fills
     // `reply` and hands it to `callback`.
-    virtual status_t transact(uint32_t code, const Parcel& data, Parcel* reply,
-                              uint32_t flags = 0, TransactCallback callback = nullptr) = 0;
+    virtual status_t transact(uint32_t code, const Parcel& data, Parcel* reply, uint32_t flags = 0,
+                              TransactCallback callback = nullptr) = 0;
 
     // Remote objects only; local ones answer INVALID_OPERATION.
     virtual status_t linkToDeath(const sp<DeathRecipient>& recipient, void* cookie = nullptr,
                                  uint32_t flags = 0) = 0;
     virtual status_t unlinkToDeath(const wp<DeathRecipient>& recipient, void* cookie = nullptr,
-                                   uint32_t flags = 0, wp<DeathRecipient>* outRecipient = nullptr) = 0;
+                                   uint32_t flags = 0,
+                                   wp<DeathRecipient>* outRecipient = nullptr) = 0;
 
     virtual bool isBinderAlive() const = 0;
 

@@ -99,8 +99,8 @@ class Parcel {
     // Native handles: descriptors are not duplicated here; they must stay open
     // until the parcel is sent (the transport duplicates them on send).
     status_t writeNativeHandleNoDup(const native_handle_t* handle);
-    status_t writeEmbeddedNativeHandle(const native_handle_t* handle,
-                                       size_t parent_buffer_handle, size_t parent_offset);
+    status_t writeEmbeddedNativeHandle(const native_handle_t* handle, size_t parent_buffer_handle,
+                                       size_t parent_offset);
 
     status_t writeStrongBinder(const sp<IBinder>& binder);
 
@@ -141,8 +141,7 @@ class Parcel {
     status_t readNullableNativeHandleNoDup(const native_handle_t** handle) const;
     status_t readEmbeddedNativeHandle(size_t parent_buffer_handle, size_t parent_offset,
                                       const native_handle_t** handle) const;
-    status_t readNullableEmbeddedNativeHandle(size_t parent_buffer_handle,
-                                              size_t parent_offset,
+    status_t readNullableEmbeddedNativeHandle(size_t parent_buffer_handle, size_t parent_offset,
                                               const native_handle_t** handle) const;
 
     status_t readStrongBinder(sp<IBinder>* binder) const;
@@ -188,8 +187,8 @@ class Parcel {
                          size_t parentOffset) const;
     status_t writeBufferObject(const void* buffer, size_t length, size_t* handle, bool hasParent,
                                size_t parent, size_t parentOffset);
-    status_t writeNativeHandleObject(const native_handle_t* handle, bool hasParent,
-                                     size_t parent, size_t parentOffset);
+    status_t writeNativeHandleObject(const native_handle_t* handle, bool hasParent, size_t parent,
+                                     size_t parentOffset);
     // Reads the header of the next object; checks tag and parent linkage.
     status_t readObjectHeader(uint32_t tag, bool hasParent, size_t parent, size_t parentOffset,
                               bool nullable, ObjectHeader* header, size_t* headerPos) const;

@@ -24,8 +24,8 @@ const char* ITestService::descriptor = "vendor.wv.test@1.0::ITestService";
 
 status_t writeEmbeddedToParcel(const Entry& obj, Parcel* parcel, size_t parentHandle,
                                size_t parentOffset) {
-    status_t err = ::android::hardware::writeEmbeddedToParcel(obj.key, parcel, parentHandle,
-                                                              parentOffset + 0);
+    status_t err =
+        ::android::hardware::writeEmbeddedToParcel(obj.key, parcel, parentHandle, parentOffset + 0);
     if (err != OK) return err;
     size_t child = 0;
     return ::android::hardware::writeEmbeddedToParcel(obj.value, parcel, parentHandle,
@@ -179,8 +179,8 @@ Return<void> BpHwTestService::echo(const Record& r, echo_cb _hidl_cb) {
         [&](const Parcel& reply) {
             size_t handle = 0;
             const Record* out = nullptr;
-            status_t err = reply.readBuffer(sizeof(Record), &handle,
-                                            reinterpret_cast<const void**>(&out));
+            status_t err =
+                reply.readBuffer(sizeof(Record), &handle, reinterpret_cast<const void**>(&out));
             if (err == OK) err = readEmbeddedFromParcel(*out, reply, handle, 0);
             if (err == OK) _hidl_cb(*out);
             return err;
@@ -348,8 +348,8 @@ status_t BnHwTestService::onTransact(uint32_t code, const Parcel& data, Parcel* 
                     size_t h = 0, child = 0;
                     err = reply->writeBuffer(&values, sizeof(values), &h);
                     if (err == OK) {
-                        err = ::android::hardware::writeEmbeddedToParcel(values, reply, h, 0,
-                                                                         &child);
+                        err =
+                            ::android::hardware::writeEmbeddedToParcel(values, reply, h, 0, &child);
                     }
                     if (err == OK) cb(*reply);
                 })
@@ -365,7 +365,8 @@ status_t BnHwTestService::onTransact(uint32_t code, const Parcel& data, Parcel* 
                 err = data.readBuffer(sizeof(hidl_string), &handle,
                                       reinterpret_cast<const void**>(&text));
             }
-            if (err == OK) err = ::android::hardware::readEmbeddedFromParcel(*text, data, handle, 0);
+            if (err == OK)
+                err = ::android::hardware::readEmbeddedFromParcel(*text, data, handle, 0);
             if (err != OK) return err;
             bool ok = _hidl_mImpl->writeHandle(hidl_handle(nh), *text);
             ::android::hardware::writeToParcel(Status::ok(), reply);

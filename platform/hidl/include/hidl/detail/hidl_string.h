@@ -4,12 +4,12 @@
 // without the terminating zero, 12 owns-buffer flag, 13-15 padding. The
 // characters travel as a child buffer of length + 1 bytes ending in a zero.
 
+#include <utils/Errors.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <ostream>
 #include <string>
-
-#include <utils/Errors.h>
 
 #include "hidl/detail/hidl_pointer.h"
 

@@ -72,9 +72,9 @@ status_t writeEmbeddedToParcel(const hidl_vec<T>& vec, Parcel* parcel, size_t pa
 template <typename T>
 status_t readEmbeddedFromParcel(const hidl_vec<T>& vec, const Parcel& parcel, size_t parentHandle,
                                 size_t parentOffset, size_t* childHandle = nullptr) {
-    status_t err = details::readVectorChild(vec.size(), sizeof(T), parcel, parentHandle,
-                                            parentOffset + hidl_vec<T>::kOffsetOfBuffer,
-                                            childHandle);
+    status_t err =
+        details::readVectorChild(vec.size(), sizeof(T), parcel, parentHandle,
+                                 parentOffset + hidl_vec<T>::kOffsetOfBuffer, childHandle);
     if (err == OK) details::hidl_vec_access::disown(vec);
     return err;
 }

@@ -29,25 +29,22 @@ struct BpHwBase : public ::android::hardware::BpInterface<IBase>,
     using Instrumentor = ::android::hardware::details::HidlInstrumentor;
     using Iface = ::android::hardware::IInterface;
 
-    static ::android::hardware::Return<void> _hidl_interfaceChain(Iface* _hidl_this,
-                                                                  Instrumentor* _hidl_this_instrumentor,
-                                                                  interfaceChain_cb _hidl_cb);
+    static ::android::hardware::Return<void> _hidl_interfaceChain(
+        Iface* _hidl_this, Instrumentor* _hidl_this_instrumentor, interfaceChain_cb _hidl_cb);
     static ::android::hardware::Return<void> _hidl_debug(
         Iface* _hidl_this, Instrumentor* _hidl_this_instrumentor,
         const ::android::hardware::hidl_handle& fd,
         const ::android::hardware::hidl_vec<::android::hardware::hidl_string>& options);
     static ::android::hardware::Return<void> _hidl_interfaceDescriptor(
         Iface* _hidl_this, Instrumentor* _hidl_this_instrumentor, interfaceDescriptor_cb _hidl_cb);
-    static ::android::hardware::Return<void> _hidl_getHashChain(Iface* _hidl_this,
-                                                                Instrumentor* _hidl_this_instrumentor,
-                                                                getHashChain_cb _hidl_cb);
+    static ::android::hardware::Return<void> _hidl_getHashChain(
+        Iface* _hidl_this, Instrumentor* _hidl_this_instrumentor, getHashChain_cb _hidl_cb);
     static ::android::hardware::Return<void> _hidl_setHALInstrumentation(
         Iface* _hidl_this, Instrumentor* _hidl_this_instrumentor);
     static ::android::hardware::Return<void> _hidl_ping(Iface* _hidl_this,
                                                         Instrumentor* _hidl_this_instrumentor);
-    static ::android::hardware::Return<void> _hidl_getDebugInfo(Iface* _hidl_this,
-                                                                Instrumentor* _hidl_this_instrumentor,
-                                                                getDebugInfo_cb _hidl_cb);
+    static ::android::hardware::Return<void> _hidl_getDebugInfo(
+        Iface* _hidl_this, Instrumentor* _hidl_this_instrumentor, getDebugInfo_cb _hidl_cb);
     static ::android::hardware::Return<void> _hidl_notifySyspropsChanged(
         Iface* _hidl_this, Instrumentor* _hidl_this_instrumentor);
 

@@ -41,8 +41,7 @@ struct IBase : virtual public ::android::RefBase {
     virtual ::android::hardware::Return<void> setHALInstrumentation();
 
     virtual ::android::hardware::Return<bool> linkToDeath(
-        const ::android::sp<::android::hardware::hidl_death_recipient>& recipient,
-        uint64_t cookie);
+        const ::android::sp<::android::hardware::hidl_death_recipient>& recipient, uint64_t cookie);
 
     virtual ::android::hardware::Return<void> ping();
 

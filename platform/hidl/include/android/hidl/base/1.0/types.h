@@ -18,8 +18,8 @@ struct DebugInfo {
         IS_32BIT = 2,
     };
 
-    int32_t pid;       // -1 when the process id may not be shared
-    uint64_t ptr;      // address of the object when the build is debuggable, else 0
+    int32_t pid;   // -1 when the process id may not be shared
+    uint64_t ptr;  // address of the object when the build is debuggable, else 0
     Architecture arch;
 };
 

@@ -48,7 +48,8 @@ struct IServiceManager : public ::android::hidl::base::V1_0::IBase {
         const ::android::hardware::hidl_string& fqName, listByInterface_cb _hidl_cb) = 0;
     // Reports registrations of fqName under `name` (current one first).
     virtual ::android::hardware::Return<bool> registerForNotifications(
-        const ::android::hardware::hidl_string& fqName, const ::android::hardware::hidl_string& name,
+        const ::android::hardware::hidl_string& fqName,
+        const ::android::hardware::hidl_string& name,
         const ::android::sp<IServiceNotification>& callback) = 0;
     virtual ::android::hardware::Return<void> registerPassthroughClient(
         const ::android::hardware::hidl_string& fqName,
