@@ -12,6 +12,7 @@
 #include <chrono>
 #include <thread>
 
+#include "round_trip.h"
 #include "test_display_offload.h"
 
 extern char** environ;
@@ -54,14 +55,7 @@ transport::testing::ServiceManagerFixture* CrossProcessTest::manager_ = nullptr;
 pid_t CrossProcessTest::server_ = -1;
 
 TEST_F(CrossProcessTest, EveryStatusMethodDeliversByteEqualRecords) {
-    for (const StatusCase& c : StatusCases()) {
-        SCOPED_TRACE(c.name);
-        auto sent =
-            static_cast<uint32_t>(static_cast<V2_0::Status>(c.call(*local_, local_->samples())));
-        auto got = c.call(*service_, local_->samples());
-        ASSERT_TRUE(got.isOk()) << got.description();
-        EXPECT_EQ(static_cast<uint32_t>(static_cast<V2_0::Status>(got)), sent);
-    }
+    ExpectByteEqualDelivery(*service_, *local_);
 }
 
 TEST_F(CrossProcessTest, ValueVoidAndCallbackMethodsCarryTheirResults) {

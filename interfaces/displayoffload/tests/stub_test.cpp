@@ -12,6 +12,7 @@
 
 #include <condition_variable>
 
+#include "round_trip.h"
 #include "test_display_offload.h"
 
 namespace {
@@ -49,15 +50,8 @@ class StubTest : public testing::Test {
 };
 
 TEST_F(StubTest, EveryStatusMethodDeliversByteEqualRecords) {
-    for (const StatusCase& c : StatusCases()) {
-        SCOPED_TRACE(c.name);
-        uint32_t sent =
-            static_cast<uint32_t>(static_cast<V2_0::Status>(c.call(*local_, local_->samples())));
-        auto got = c.call(*proxy_, local_->samples());
-        ASSERT_TRUE(got.isOk()) << got.description();
-        EXPECT_EQ(static_cast<uint32_t>(static_cast<V2_0::Status>(got)), sent);
-        EXPECT_EQ(impl_->lastCode(), c.code);
-    }
+    ExpectByteEqualDelivery(*proxy_, *local_,
+                            [&](const StatusCase& c) { EXPECT_EQ(impl_->lastCode(), c.code); });
 }
 
 TEST_F(StubTest, ValueVoidAndCallbackMethodsCarryTheirResults) {

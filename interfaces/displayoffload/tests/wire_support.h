@@ -30,7 +30,20 @@ inline void Deliver(Parcel& written, Parcel* received) {
     received->setPayload(std::move(data), std::move(binders), std::move(fds));
 }
 
-class RecordingBinder : public ::android::hardware::IBinder {
+// A binder of this process without a transport: no deaths to report.
+class FakeBinder : public ::android::hardware::IBinder {
+  public:
+    status_t linkToDeath(const sp<DeathRecipient>&, void*, uint32_t) override {
+        return ::android::INVALID_OPERATION;
+    }
+    status_t unlinkToDeath(const ::android::wp<DeathRecipient>&, void*, uint32_t,
+                           ::android::wp<DeathRecipient>*) override {
+        return ::android::INVALID_OPERATION;
+    }
+    bool isBinderAlive() const override { return true; }
+};
+
+class RecordingBinder : public FakeBinder {
   public:
     // Writes the reply; default: ok transport status and a uint32 0.
     std::function<void(Parcel*)> writeReply = [](Parcel* p) {
@@ -61,20 +74,12 @@ class RecordingBinder : public ::android::hardware::IBinder {
         if (callback) callback(*reply);
         return ::android::OK;
     }
-    status_t linkToDeath(const sp<DeathRecipient>&, void*, uint32_t) override {
-        return ::android::INVALID_OPERATION;
-    }
-    status_t unlinkToDeath(const ::android::wp<DeathRecipient>&, void*, uint32_t,
-                           ::android::wp<DeathRecipient>*) override {
-        return ::android::INVALID_OPERATION;
-    }
-    bool isBinderAlive() const override { return true; }
 };
 
 // Delivers each request to a local binder's onTransact as the transport
 // would (payload moved across, reply handed back), without a transport.
 template <typename Stub>
-class LoopbackBinder : public ::android::hardware::IBinder {
+class LoopbackBinder : public FakeBinder {
   public:
     explicit LoopbackBinder(sp<Stub> stub) : stub_(std::move(stub)) {}
 
@@ -97,14 +102,6 @@ class LoopbackBinder : public ::android::hardware::IBinder {
         }
         return ::android::OK;
     }
-    status_t linkToDeath(const sp<DeathRecipient>&, void*, uint32_t) override {
-        return ::android::INVALID_OPERATION;
-    }
-    status_t unlinkToDeath(const ::android::wp<DeathRecipient>&, void*, uint32_t,
-                           ::android::wp<DeathRecipient>*) override {
-        return ::android::INVALID_OPERATION;
-    }
-    bool isBinderAlive() const override { return true; }
 
   private:
     sp<Stub> stub_;

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <functional>
 #include <map>
 
 #include "hidl/lexer.h"
@@ -114,19 +115,13 @@ class Parser {
                 head.text == "struct" ? ast::Decl::Kind::kStruct : ast::Decl::Kind::kSafeUnion;
             Next();
             if (!Name(&decl->name) || !Expect("{")) return nullptr;
-            while (Peek().text != "}") {
-                if (Peek().kind == Token::Kind::kEnd) return Fail(Peek(), "expected '}'"), nullptr;
-                if (IsDeclStart()) {
-                    auto inner = ParseDecl(decl.get());
-                    if (!inner) return nullptr;
-                    decl->nested.push_back(std::move(inner));
-                    continue;
-                }
+            bool ok = ParseBody(*decl, [&] {
                 ast::Field field;
-                if (!ParseField(&field) || !Expect(";")) return nullptr;
+                if (!ParseField(&field) || !Expect(";")) return false;
                 decl->fields.push_back(std::move(field));
-            }
-            Next();
+                return true;
+            });
+            if (!ok) return nullptr;
         } else if (head.text == "enum") {
             decl->kind = ast::Decl::Kind::kEnum;
             Next();
@@ -163,25 +158,36 @@ class Parser {
                 if (!ParseNamedType(&decl->extends)) return nullptr;
             }
             if (!Expect("{")) return nullptr;
-            while (Peek().text != "}") {
-                if (Peek().kind == Token::Kind::kEnd) return Fail(Peek(), "expected '}'"), nullptr;
-                if (IsDeclStart()) {
-                    auto inner = ParseDecl(decl.get());
-                    if (!inner) return nullptr;
-                    decl->nested.push_back(std::move(inner));
-                    continue;
-                }
+            bool ok = ParseBody(*decl, [&] {
                 ast::Method m;
-                if (!ParseMethod(&m)) return nullptr;
+                if (!ParseMethod(&m)) return false;
                 decl->methods.push_back(std::move(m));
-            }
-            Next();
+                return true;
+            });
+            if (!ok) return nullptr;
         } else {
             Fail(head, "expected a declaration (struct, safe_union, enum or interface)");
             return nullptr;
         }
         if (!Expect(";")) return nullptr;
         return decl;
+    }
+
+    // Members up to the closing brace: nested declarations, or what `member`
+    // parses (fields, methods).
+    bool ParseBody(ast::Decl& decl, const std::function<bool()>& member) {
+        while (Peek().text != "}") {
+            if (Peek().kind == Token::Kind::kEnd) return Fail(Peek(), "expected '}'"), false;
+            if (IsDeclStart()) {
+                auto inner = ParseDecl(&decl);
+                if (!inner) return false;
+                decl.nested.push_back(std::move(inner));
+            } else if (!member()) {
+                return false;
+            }
+        }
+        Next();
+        return true;
     }
 
     bool IsDeclStart() const {

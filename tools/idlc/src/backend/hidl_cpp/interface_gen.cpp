@@ -35,6 +35,15 @@ void Header(CodeWriter& w, const IfaceContext& c, const std::vector<std::string>
     w.Line();
 }
 
+// The ancestors' class headers of one kind ("BpHw", "BnHw"): extending
+// interfaces call their ancestors' marshallers and handlers.
+void AddAncestorHeaders(const ast::Decl& iface, const std::string& prefix,
+                        std::vector<std::string>* includes) {
+    for (const ast::Decl* a = iface.parent; a; a = a->parent) {
+        includes->push_back(IncludeDir(*a->package) + "/" + prefix + BaseName(a->name) + ".h");
+    }
+}
+
 void Footer(CodeWriter& w, const IfaceContext& c) { w.Line("}  // namespace " + c.ns); }
 
 }  // namespace
@@ -68,9 +77,7 @@ bool GenerateInterface(const ast::Decl& iface, const sema::Model& model, sema::L
     std::vector<std::string> bpIncludes = {c.dir + "/" + c.name + ".h",
                                            "android/hidl/base/1.0/BpHwBase.h",
                                            "hidl/HidlTransportSupport.h", "mutex", "vector"};
-    for (const ast::Decl* a = iface.parent; a; a = a->parent) {
-        bpIncludes.push_back(IncludeDir(*a->package) + "/BpHw" + BaseName(a->name) + ".h");
-    }
+    AddAncestorHeaders(iface, "BpHw", &bpIncludes);
     Header(bp, c, bpIncludes);
     EmitProxyHeader(c, bp);
     Footer(bp, c);
@@ -80,9 +87,7 @@ bool GenerateInterface(const ast::Decl& iface, const sema::Model& model, sema::L
     std::vector<std::string> bnIncludes = {c.dir + "/" + c.name + ".h",
                                            "android/hidl/base/1.0/BnHwBase.h",
                                            "hidl/HidlTransportSupport.h"};
-    for (const ast::Decl* a = iface.parent; a; a = a->parent) {
-        bnIncludes.push_back(IncludeDir(*a->package) + "/BnHw" + BaseName(a->name) + ".h");
-    }
+    AddAncestorHeaders(iface, "BnHw", &bnIncludes);
     Header(bn, c, bnIncludes);
     EmitStubHeader(c, bn);
     Footer(bn, c);
