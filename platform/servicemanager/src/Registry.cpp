@@ -3,7 +3,6 @@
 #include "Registry.h"
 
 #include <log/log.h>
-
 #include <transport/CallingContext.h>
 
 #include "RegistryWire.h"

@@ -5,14 +5,13 @@
 // it; registrations and listeners of a process that died are dropped.
 
 #include <sys/types.h>
+#include <transport/Message.h>
+#include <transport/Object.h>
 
 #include <map>
 #include <mutex>
 #include <string>
 #include <vector>
-
-#include <transport/Message.h>
-#include <transport/Object.h>
 
 namespace transport {
 

@@ -1,8 +1,7 @@
 #include <servicemanager/ServiceRegistry.h>
+#include <transport/ProcessState.h>
 
 #include <thread>
-
-#include <transport/ProcessState.h>
 
 #include "RegistryWire.h"
 
@@ -68,7 +67,7 @@ sp<Object> ServiceRegistry::get(const std::string& name, std::chrono::millisecon
         const auto now = std::chrono::steady_clock::now();
         if (now >= deadline) return nullptr;
         std::this_thread::sleep_for(
-                std::min<std::chrono::steady_clock::duration>(deadline - now, kPollPeriod));
+            std::min<std::chrono::steady_clock::duration>(deadline - now, kPollPeriod));
     }
 }
 

@@ -3,10 +3,8 @@
 
 #define LOG_TAG "servicemanager"
 
-#include <signal.h>
-
 #include <log/log.h>
-
+#include <signal.h>
 #include <transport/ProcessState.h>
 
 #include "Registry.h"
@@ -17,7 +15,7 @@ void onTerminate(int) { transport::ProcessState::self()->shutdown(); }
 
 int main() {
     transport::ProcessState* ps = transport::ProcessState::self();
-    struct sigaction sa{};
+    struct sigaction sa {};
     sa.sa_handler = onTerminate;
     sigaction(SIGTERM, &sa, nullptr);
     sigaction(SIGINT, &sa, nullptr);

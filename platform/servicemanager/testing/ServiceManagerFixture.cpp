@@ -1,6 +1,5 @@
-#include <servicemanager/testing/ServiceManagerFixture.h>
-
 #include <dirent.h>
+#include <servicemanager/testing/ServiceManagerFixture.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <string.h>
@@ -8,12 +7,11 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <transport/ProcessState.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <thread>
-
-#include <transport/ProcessState.h>
 
 namespace transport::testing {
 

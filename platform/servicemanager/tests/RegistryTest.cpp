@@ -1,7 +1,11 @@
 // The servicemanager program with real clients: registration rights,
 // bounded lookups, notifications and listing.
 
+#include <gtest/gtest.h>
+#include <servicemanager/ServiceRegistry.h>
+#include <servicemanager/testing/ServiceManagerFixture.h>
 #include <sys/wait.h>
+#include <transport/ProcessState.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,12 +13,6 @@
 #include <chrono>
 #include <mutex>
 #include <thread>
-
-#include <gtest/gtest.h>
-
-#include <servicemanager/ServiceRegistry.h>
-#include <servicemanager/testing/ServiceManagerFixture.h>
-#include <transport/ProcessState.h>
 
 #include "PeerProcess.h"
 

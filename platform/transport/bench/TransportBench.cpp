@@ -5,21 +5,19 @@
 //  - a 1 MiB payload round trip next to one memcpy plus a raw transfer of the
 //    same bytes there and back, in the transport's fragment size.
 
+#include <benchmark/benchmark.h>
+#include <servicemanager/ServiceRegistry.h>
+#include <servicemanager/testing/ServiceManagerFixture.h>
 #include <signal.h>
 #include <string.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
+#include <transport/ProcessState.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <memory>
 #include <vector>
-
-#include <benchmark/benchmark.h>
-
-#include <servicemanager/ServiceRegistry.h>
-#include <servicemanager/testing/ServiceManagerFixture.h>
-#include <transport/ProcessState.h>
 
 #include "Frame.h"
 #include "PeerProcess.h"

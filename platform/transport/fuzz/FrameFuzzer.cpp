@@ -3,6 +3,7 @@
 // and that many bytes, each sent as one fragment; the first input byte picks
 // how many descriptors ride along with the first fragment.
 
+#include <android-base/unique_fd.h>
 #include <fcntl.h>
 #include <stddef.h>
 #include <stdint.h>
@@ -11,8 +12,6 @@
 #include <unistd.h>
 
 #include <vector>
-
-#include <android-base/unique_fd.h>
 
 #include "Frame.h"
 #include "SocketIo.h"

@@ -18,8 +18,8 @@ uint64_t freshId() {
     if (generator == nullptr) {
         uint64_t seed = 0;
         if (getrandom(&seed, sizeof(seed), 0) != sizeof(seed)) {
-            seed = static_cast<uint64_t>(
-                    std::chrono::steady_clock::now().time_since_epoch().count());
+            seed =
+                static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
         }
         generator = new std::mt19937_64(seed);
     }

@@ -9,15 +9,14 @@
 
 #include <stdint.h>
 #include <sys/socket.h>
+#include <transport/Message.h>
+#include <transport/Object.h>
 
 #include <deque>
 #include <map>
 #include <mutex>
 #include <string>
 #include <vector>
-
-#include <transport/Message.h>
-#include <transport/Object.h>
 
 namespace transport::detail {
 

@@ -1,7 +1,6 @@
 #include "Frame.h"
 
 #include <string.h>
-
 #include <transport/Message.h>
 
 namespace transport::detail {

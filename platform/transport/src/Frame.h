@@ -52,12 +52,11 @@
 
 #include <stddef.h>
 #include <stdint.h>
+#include <utils/Errors.h>
 
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <utils/Errors.h>
 
 namespace transport::detail {
 

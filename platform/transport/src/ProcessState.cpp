@@ -1,6 +1,5 @@
-#include <transport/ProcessState.h>
-
 #include <stdlib.h>
+#include <transport/ProcessState.h>
 
 #include <mutex>
 

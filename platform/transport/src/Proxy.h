@@ -3,13 +3,12 @@
 // A reference to an object of another process.
 
 #include <stdint.h>
+#include <transport/Object.h>
 
 #include <atomic>
 #include <memory>
 #include <mutex>
 #include <vector>
-
-#include <transport/Object.h>
 
 namespace transport::detail {
 

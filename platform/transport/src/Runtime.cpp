@@ -3,6 +3,7 @@
 #include "Runtime.h"
 
 #include <errno.h>
+#include <log/log.h>
 #include <poll.h>
 #include <stdlib.h>
 #include <string.h>
@@ -10,14 +11,11 @@
 #include <sys/eventfd.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <transport/ProcessState.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
-
-#include <log/log.h>
-
-#include <transport/ProcessState.h>
 
 #include "Proxy.h"
 #include "ThreadState.h"
@@ -639,11 +637,12 @@ status_t Runtime::transact(Proxy& proxy, uint32_t code, Message& data, Message* 
 
 status_t Runtime::waitForReply(int fd, const std::string& peerKey, Message* reply,
                                status_t* replyStatus) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kCallTimeoutMs);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(kCallTimeoutMs);
     for (;;) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                            deadline - std::chrono::steady_clock::now())
-                            .count();
+                        deadline - std::chrono::steady_clock::now())
+                        .count();
         if (left <= 0) return TIMED_OUT;
         ReceivedMessage in;
         status_t st = receiveMessage(fd, static_cast<int>(left), &in);
@@ -761,7 +760,7 @@ bool Runtime::serveTransaction(const std::shared_ptr<Connection>& c, int fd,
         bool run = false;
         if (target != nullptr) {
             run = exports_.enqueueOneway(
-                    h.target, OnewayCall{target, h.code, h.flags, std::move(data), credentials});
+                h.target, OnewayCall{target, h.code, h.flags, std::move(data), credentials});
         }
         // Re-armed only after queueing, so later calls queue behind this one.
         if (fromPool) rearm(c);

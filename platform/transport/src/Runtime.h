@@ -22,8 +22,11 @@
 // accepted connection and the outgoing control connections (one-shot, so one
 // thread owns a connection while it handles a message from it).
 
+#include <android-base/unique_fd.h>
 #include <stdint.h>
 #include <sys/socket.h>
+#include <transport/Message.h>
+#include <transport/Object.h>
 
 #include <atomic>
 #include <map>
@@ -34,11 +37,6 @@
 #include <thread>
 #include <utility>
 #include <vector>
-
-#include <android-base/unique_fd.h>
-
-#include <transport/Message.h>
-#include <transport/Object.h>
 
 #include "Exports.h"
 #include "Frame.h"
@@ -166,7 +164,6 @@ class Runtime {
     int joinedThreads_ = 0;
     std::atomic<bool> shutdown_{false};
     std::atomic<bool> abandoned_{false};
-
 };
 
 }  // namespace transport::detail

@@ -4,11 +4,10 @@
 #include <poll.h>
 #include <string.h>
 #include <sys/un.h>
+#include <transport/Message.h>
 #include <unistd.h>
 
 #include <memory>
-
-#include <transport/Message.h>
 
 namespace transport::detail {
 
@@ -42,10 +41,10 @@ status_t waitReadable(int fd, int timeoutMs) {
 }
 
 // One recvmsg; collects descriptors and credentials from the control data.
-ssize_t receiveFragment(int fd, iovec* iov, size_t iovCount, int flags,
-                        std::vector<unique_fd>* fds, ucred* creds, bool* truncated) {
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int) * kMaxFdsPerMessage) +
-                                  CMSG_SPACE(sizeof(ucred))];
+ssize_t receiveFragment(int fd, iovec* iov, size_t iovCount, int flags, std::vector<unique_fd>* fds,
+                        ucred* creds, bool* truncated) {
+    alignas(cmsghdr) char
+        control[CMSG_SPACE(sizeof(int) * kMaxFdsPerMessage) + CMSG_SPACE(sizeof(ucred))];
     msghdr msg{};
     msg.msg_iov = iov;
     msg.msg_iovlen = iovCount;
@@ -136,8 +135,8 @@ status_t sendMessage(int fd, const FrameHeader& header, const uint8_t* data, siz
         }
         if (end > dataSize) {
             size_t from = sent > dataSize ? sent - dataSize : 0;
-            iov[iovCount++] = iovec{const_cast<uint8_t*>(objectTable.data()) + from,
-                                    end - dataSize - from};
+            iov[iovCount++] =
+                iovec{const_cast<uint8_t*>(objectTable.data()) + from, end - dataSize - from};
         }
         msghdr msg{};
         msg.msg_iov = iov;
@@ -213,4 +212,3 @@ status_t receiveMessage(int fd, int timeoutMs, ReceivedMessage* out) {
 }
 
 }  // namespace transport::detail
-

@@ -4,13 +4,12 @@
 // descriptors (SCM_RIGHTS) and the sender's kernel credentials
 // (SCM_CREDENTIALS, every socket has SO_PASSCRED).
 
+#include <android-base/unique_fd.h>
 #include <sys/socket.h>
 #include <sys/types.h>
 
 #include <string>
 #include <vector>
-
-#include <android-base/unique_fd.h>
 
 #include "Frame.h"
 

@@ -1,14 +1,13 @@
 #include "ThreadState.h"
 
 #include <pthread.h>
+#include <transport/CallingContext.h>
+#include <transport/ProcessState.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <mutex>
 #include <set>
-
-#include <transport/CallingContext.h>
-#include <transport/ProcessState.h>
 
 namespace transport::detail {
 

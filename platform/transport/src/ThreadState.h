@@ -4,14 +4,13 @@
 // other processes and the stack of incoming calls it is serving (innermost
 // last), which decides where its own calls go and who its caller is.
 
+#include <android-base/unique_fd.h>
 #include <stdint.h>
 #include <sys/socket.h>
 
 #include <map>
 #include <string>
 #include <vector>
-
-#include <android-base/unique_fd.h>
 
 namespace transport::detail {
 

@@ -2,18 +2,16 @@
 // the connection of a sender of bad frames while it keeps serving others.
 
 #include <dirent.h>
+#include <gtest/gtest.h>
 #include <poll.h>
+#include <servicemanager/testing/ServiceManagerFixture.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <transport/ProcessState.h>
 #include <unistd.h>
 
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
-
-#include <servicemanager/testing/ServiceManagerFixture.h>
-#include <transport/ProcessState.h>
 
 #include "Frame.h"
 #include "PeerProcess.h"
@@ -155,7 +153,7 @@ TEST(FrameTest, MalformedFirstFragmentsAreRefused) {
     for (const Case& c : cases) {
         FrameHeader got;
         EXPECT_EQ(decodeFirstFragment(c.bytes.data(), c.bytes.size(), c.fds, &got), BAD_VALUE)
-                << c.what;
+            << c.what;
     }
 }
 
@@ -276,13 +274,13 @@ TEST_F(BadFrameTest, PeerClosesConnectionsThatSendBadFramesAndKeepsServing) {
     auto badTableFrame = fragment(badTable, 12);
     badTableFrame[kFrameHeaderSize + 8] = 3;  // key of 3 bytes: "\0\0\0" is not a key
     const std::vector<Case> cases = {
-            {"garbage instead of a greeting", {{1, 2, 3, 4, 5}}},
-            {"greeting with someone else's pid", {hello("p1-0123456789abcdef")}},
-            {"call before the greeting", {fragment(transaction(0), 0)}},
-            {"truncated call", {hello(ownKey), truncatedCall}},
-            {"oversized call", {hello(ownKey), fragment(huge, kMaxFragmentBody)}},
-            {"call shorter than declared", {hello(ownKey), fragment(lying, 10)}},
-            {"inconsistent object table", {hello(ownKey), badTableFrame}},
+        {"garbage instead of a greeting", {{1, 2, 3, 4, 5}}},
+        {"greeting with someone else's pid", {hello("p1-0123456789abcdef")}},
+        {"call before the greeting", {fragment(transaction(0), 0)}},
+        {"truncated call", {hello(ownKey), truncatedCall}},
+        {"oversized call", {hello(ownKey), fragment(huge, kMaxFragmentBody)}},
+        {"call shorter than declared", {hello(ownKey), fragment(lying, 10)}},
+        {"inconsistent object table", {hello(ownKey), badTableFrame}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

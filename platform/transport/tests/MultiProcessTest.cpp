@@ -3,19 +3,17 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
+#include <servicemanager/ServiceRegistry.h>
+#include <servicemanager/testing/ServiceManagerFixture.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <transport/ProcessState.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <thread>
-
-#include <gtest/gtest.h>
-
-#include <servicemanager/ServiceRegistry.h>
-#include <servicemanager/testing/ServiceManagerFixture.h>
-#include <transport/ProcessState.h>
 
 #include "PeerProcess.h"
 #include "TestProtocol.h"
@@ -150,10 +148,10 @@ TEST_F(MultiProcessTest, MessagesBeyondTheLimitsAreRefusedAndTheLimitsThemselves
         status_t expected;
     };
     const Case cases[] = {
-            {"largest message", kMaxMessageBytes, kMaxObjectsPerMessage, kMaxFdsPerMessage, OK},
-            {"one byte too many", kMaxMessageBytes + 1, 0, 0, android::BAD_VALUE},
-            {"one object too many", 0, kMaxObjectsPerMessage + 1, 0, android::BAD_VALUE},
-            {"one descriptor too many", 0, 0, kMaxFdsPerMessage + 1, android::BAD_VALUE},
+        {"largest message", kMaxMessageBytes, kMaxObjectsPerMessage, kMaxFdsPerMessage, OK},
+        {"one byte too many", kMaxMessageBytes + 1, 0, 0, android::BAD_VALUE},
+        {"one object too many", 0, kMaxObjectsPerMessage + 1, 0, android::BAD_VALUE},
+        {"one descriptor too many", 0, 0, kMaxFdsPerMessage + 1, android::BAD_VALUE},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -191,7 +189,6 @@ TEST_F(MultiProcessTest, OnewayCallsToOneObjectArriveInOrder) {
     }));
     for (uint32_t i = 0; i < kCalls; ++i) ASSERT_EQ(getU32(reply, i), i);
 }
-
 
 TEST_F(MultiProcessTest, CallbackPassedToAThirdProcessReachesItsOwnerAndDiesWithIt) {
     PeerProcess a("peer.a", 2), b("peer.b", 2), c("peer.c", 2);

@@ -3,6 +3,7 @@
 // A transport_test_peer child process serving one test object under a name.
 // The child is killed when the thread that created this object ends.
 
+#include <servicemanager/ServiceRegistry.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/types.h>
@@ -11,8 +12,6 @@
 
 #include <chrono>
 #include <string>
-
-#include <servicemanager/ServiceRegistry.h>
 
 namespace transport::test {
 

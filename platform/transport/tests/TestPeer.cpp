@@ -2,8 +2,10 @@
 // object (see TestProtocol.h) and serves it until killed.
 
 #include <dirent.h>
+#include <servicemanager/ServiceRegistry.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <transport/ProcessState.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -11,9 +13,6 @@
 #include <mutex>
 #include <string>
 #include <vector>
-
-#include <servicemanager/ServiceRegistry.h>
-#include <transport/ProcessState.h>
 
 #include "TestProtocol.h"
 
@@ -64,13 +63,15 @@ class TestObject : public LocalObject, public DeathRecipient {
                 return OK;
             }
             case kCallBack: {
-                if (data.objects.size() != 1 || data.objects[0] == nullptr) return android::BAD_VALUE;
+                if (data.objects.size() != 1 || data.objects[0] == nullptr)
+                    return android::BAD_VALUE;
                 Message request;
                 request.data = data.data;
                 return data.objects[0]->transact(kEcho, request, reply, 0);
             }
             case kHold:
-                if (data.objects.size() != 1 || data.objects[0] == nullptr) return android::BAD_VALUE;
+                if (data.objects.size() != 1 || data.objects[0] == nullptr)
+                    return android::BAD_VALUE;
                 return hold(data.objects[0]);
             case kDeaths: {
                 std::lock_guard<std::mutex> lock(mutex_);
@@ -167,7 +168,7 @@ int main(int argc, char** argv) {
     transport::ProcessState* ps = transport::ProcessState::self();
     ps->setMaxThreads(threads, true);
     android::sp<transport::test::TestObject> object =
-            new transport::test::TestObject([] { gDestroyed = true; });
+        new transport::test::TestObject([] { gDestroyed = true; });
     transport::ServiceRegistry registry;
     if (registry.add(argv[1], object) != android::OK) return 1;
     object.clear();  // from here on only the transport holds it

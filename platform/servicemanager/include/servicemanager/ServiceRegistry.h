@@ -4,12 +4,12 @@
 // Names are opaque strings; the HIDL and NDK runtimes build their naming on
 // top (for instance "<descriptor>/<instance>").
 
+#include <transport/Message.h>
+#include <transport/Object.h>
+
 #include <chrono>
 #include <string>
 #include <vector>
-
-#include <transport/Message.h>
-#include <transport/Object.h>
 
 namespace transport {
 

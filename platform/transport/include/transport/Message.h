@@ -4,14 +4,12 @@
 // descriptors they refer to. A parcel writes indexes into `objects` and `fds`
 // inside its own `data`; the transport moves the three parts as they are.
 
+#include <android-base/unique_fd.h>
 #include <stddef.h>
 #include <stdint.h>
+#include <transport/Object.h>
 
 #include <vector>
-
-#include <android-base/unique_fd.h>
-
-#include <transport/Object.h>
 
 namespace transport {
 

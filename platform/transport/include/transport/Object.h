@@ -5,12 +5,11 @@
 // LocalObject of another process, and calls on it become transactions.
 
 #include <stdint.h>
-
-#include <atomic>
-
 #include <utils/Errors.h>
 #include <utils/RefBase.h>
 #include <utils/StrongPointer.h>
+
+#include <atomic>
 
 namespace transport {
 

@@ -4,11 +4,10 @@
 // the connections to other processes and the way to the service manager.
 
 #include <stddef.h>
+#include <transport/Object.h>
 
 #include <atomic>
 #include <string>
-
-#include <transport/Object.h>
 
 namespace transport {
 
