@@ -36,6 +36,7 @@ using ::android::hardware::Return;
 using ::android::hidl::base::V1_0::IBase;
 using hidl_test::ChildProcess;
 using hidl_test::waitFor;
+using vendor::wv::test::V1_0::implementation::TestService;
 
 class HidlProcessTest : public ::testing::Test {
   protected:
@@ -118,6 +119,33 @@ TEST_F(HidlProcessTest, TwoWayCallsCarryNestedRecordsAndHandles) {
     // The server wrote through its copy of our descriptor.
     EXPECT_EQ(pipe.drain(record.name.size()), "watch face");
     native_handle_delete(nh);
+}
+
+// An object of this process handed to the server, which calls back into it
+// while this thread waits for the server's answer.
+class CountingService : public TestService {
+  public:
+    Return<uint32_t> sum(uint32_t a, uint32_t b) override {
+        ++calls;
+        return a * 100 + b;
+    }
+    std::atomic<int> calls{0};
+};
+
+TEST_F(HidlProcessTest, InterfacesPassedAlongAreCalledBackAndKeepTheirIdentity) {
+    sp<CountingService> local = new CountingService();
+    Return<uint32_t> total = mService->relay(local, 4, 2);
+    ASSERT_TRUE(total.isOk()) << total.description();
+    EXPECT_EQ(static_cast<uint32_t>(total), 402u);
+    EXPECT_EQ(local->calls.load(), 1);
+
+    sp<CountingService> other = new CountingService();
+    EXPECT_TRUE(mService->same(local, local).withDefault(false));
+    EXPECT_FALSE(mService->same(local, other).withDefault(true));
+    // The server's own object comes back to it as itself.
+    EXPECT_TRUE(mService->same(mService, mService).withDefault(false));
+    EXPECT_EQ(static_cast<uint32_t>(mService->relay(mService, 3, 4)), 7u);
+    EXPECT_EQ(static_cast<uint32_t>(mService->relay(nullptr, 3, 4)), 0u);
 }
 
 TEST_F(HidlProcessTest, OnewayCallsArriveInOrder) {
@@ -307,8 +335,6 @@ TEST(HidlNotificationTest, RegistrationIsReported) {
 }  // namespace
 
 namespace {
-
-using vendor::wv::test::V1_0::implementation::TestService;
 
 struct NullRecipient : ::android::hardware::hidl_death_recipient {
     void serviceDied(uint64_t, const wp<IBase>&) override {}

@@ -240,6 +240,35 @@ Return<bool> BpHwTestService::fill(const ::android::hardware::hidl_memory& mem, 
     return ok;
 }
 
+Return<uint32_t> BpHwTestService::relay(const sp<ITestService>& target, uint32_t a, uint32_t b) {
+    uint32_t total = 0;
+    Return<void> ret = call(
+        this, 7, 0,
+        [&](Parcel& p) {
+            status_t err = p.writeStrongBinder(::android::hardware::toBinder(target));
+            if (err == OK) err = p.writeUint32(a);
+            if (err == OK) err = p.writeUint32(b);
+            return err;
+        },
+        [&](const Parcel& r) { return r.readUint32(&total); });
+    if (!ret.isOk()) return ret.status();
+    return total;
+}
+
+Return<bool> BpHwTestService::same(const sp<ITestService>& x, const sp<ITestService>& y) {
+    bool equal = false;
+    Return<void> ret = call(
+        this, 8, 0,
+        [&](Parcel& p) {
+            status_t err = p.writeStrongBinder(::android::hardware::toBinder(x));
+            if (err == OK) err = p.writeStrongBinder(::android::hardware::toBinder(y));
+            return err;
+        },
+        [&](const Parcel& r) { return r.readBool(&equal); });
+    if (!ret.isOk()) return ret.status();
+    return equal;
+}
+
 Return<void> BpHwTestService::interfaceChain(interfaceChain_cb _hidl_cb) {
     return BpHwBase::_hidl_interfaceChain(this, this, _hidl_cb);
 }
@@ -297,7 +326,7 @@ BnHwTestService::~BnHwTestService() {
 
 status_t BnHwTestService::onTransact(uint32_t code, const Parcel& data, Parcel* reply,
                                      uint32_t flags, TransactCallback cb) {
-    if (code < 1 || code > 6) return BnHwBase::onTransact(code, data, reply, flags, cb);
+    if (code < 1 || code > 8) return BnHwBase::onTransact(code, data, reply, flags, cb);
     if (!data.enforceInterface(ITestService::descriptor)) return ::android::BAD_TYPE;
     status_t err = OK;
     switch (code) {
@@ -385,6 +414,30 @@ status_t BnHwTestService::onTransact(uint32_t code, const Parcel& data, Parcel* 
             bool ok = _hidl_mImpl->fill(*mem, value);
             ::android::hardware::writeToParcel(Status::ok(), reply);
             err = reply->writeBool(ok);
+            if (err == OK) cb(*reply);
+            return err;
+        }
+        case 7:
+        case 8: {
+            sp<::android::hardware::IBinder> first, second;
+            uint32_t a = 0, b = 0;
+            err = data.readNullableStrongBinder(&first);
+            if (err == OK && code == 7) err = data.readUint32(&a);
+            if (err == OK && code == 7) err = data.readUint32(&b);
+            if (err == OK && code == 8) err = data.readNullableStrongBinder(&second);
+            if (err != OK) return err;
+            auto x = ::android::hardware::fromBinder<ITestService, BpHwTestService, BnHwTestService>(
+                first);
+            ::android::hardware::writeToParcel(Status::ok(), reply);
+            if (code == 7) {
+                uint32_t total = _hidl_mImpl->relay(x, a, b);
+                err = reply->writeUint32(total);
+            } else {
+                auto y = ::android::hardware::fromBinder<ITestService, BpHwTestService,
+                                                         BnHwTestService>(second);
+                bool equal = _hidl_mImpl->same(x, y);
+                err = reply->writeBool(equal);
+            }
             if (err == OK) cb(*reply);
             return err;
         }

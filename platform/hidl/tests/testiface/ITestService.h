@@ -12,6 +12,9 @@
 //   4 notified() generates (vec<uint32_t> values)  the oneway values, in arrival order
 //   5 writeHandle(handle h, string text) generates (bool ok)
 //   6 fill(memory mem, uint8_t value) generates (bool ok)   maps mem and fills it
+//   7 relay(ITestService target, uint32_t a, uint32_t b) generates (uint32_t total)
+//                                                   calls target->sum(a, b)
+//   8 same(ITestService x, ITestService y) generates (bool equal)
 
 #include <android/hidl/base/1.0/BnHwBase.h>
 #include <android/hidl/base/1.0/IBase.h>
@@ -70,6 +73,8 @@ struct ITestService : public ::android::hidl::base::V1_0::IBase {
     virtual Return<void> notified(notified_cb _hidl_cb) = 0;
     virtual Return<bool> writeHandle(const hidl_handle& h, const hidl_string& text) = 0;
     virtual Return<bool> fill(const ::android::hardware::hidl_memory& mem, uint8_t value) = 0;
+    virtual Return<uint32_t> relay(const sp<ITestService>& target, uint32_t a, uint32_t b) = 0;
+    virtual Return<bool> same(const sp<ITestService>& x, const sp<ITestService>& y) = 0;
 
     Return<void> interfaceChain(interfaceChain_cb _hidl_cb) override;
     Return<void> interfaceDescriptor(interfaceDescriptor_cb _hidl_cb) override;
@@ -93,6 +98,8 @@ struct BpHwTestService : public ::android::hardware::BpInterface<ITestService>,
     Return<void> notified(notified_cb _hidl_cb) override;
     Return<bool> writeHandle(const hidl_handle& h, const hidl_string& text) override;
     Return<bool> fill(const ::android::hardware::hidl_memory& mem, uint8_t value) override;
+    Return<uint32_t> relay(const sp<ITestService>& target, uint32_t a, uint32_t b) override;
+    Return<bool> same(const sp<ITestService>& x, const sp<ITestService>& y) override;
 
     Return<void> interfaceChain(interfaceChain_cb _hidl_cb) override;
     Return<void> interfaceDescriptor(interfaceDescriptor_cb _hidl_cb) override;

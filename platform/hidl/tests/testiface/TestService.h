@@ -66,6 +66,18 @@ class TestService : public ITestService {
         return true;
     }
 
+    Return<uint32_t> relay(const ::android::sp<ITestService>& target, uint32_t a,
+                           uint32_t b) override {
+        if (target == nullptr) return 0u;
+        Return<uint32_t> total = target->sum(a, b);
+        return total.isOk() ? static_cast<uint32_t>(total) : 0u;
+    }
+
+    Return<bool> same(const ::android::sp<ITestService>& x,
+                      const ::android::sp<ITestService>& y) override {
+        return ::android::hardware::interfacesEqual(x, y);
+    }
+
   private:
     std::mutex mLock;
     std::vector<uint32_t> mValues;
