@@ -654,7 +654,8 @@ status_t Runtime::waitForReply(int fd, const std::string& peerKey, Message* repl
         }
         if (in.header.kind != FrameKind::kTransaction) return BAD_VALUE;
         // A nested call from the callee: served here, on the waiting thread.
-        if (!serveTransaction(nullptr, fd, peerKey, in, false)) return BAD_VALUE;
+        st = serveTransaction(nullptr, fd, peerKey, in, false);
+        if (st != OK) return st;
     }
 }
 
@@ -745,15 +746,15 @@ void Runtime::handleHello(const std::shared_ptr<Connection>& c, ReceivedMessage&
     rearm(c);
 }
 
-bool Runtime::serveTransaction(const std::shared_ptr<Connection>& c, int fd,
-                               const std::string& peerKey, ReceivedMessage& in, bool fromPool) {
+status_t Runtime::serveTransaction(const std::shared_ptr<Connection>& c, int fd,
+                                   const std::string& peerKey, ReceivedMessage& in, bool fromPool) {
     const FrameHeader h = in.header;
     const ucred credentials = in.credentials;
     Message data;
     if (decodeMessage(in, &data) != OK) {
         ALOGW("refusing malformed transaction from %s", peerKey.c_str());
         if (c != nullptr) closeConnection(c);
-        return false;
+        return BAD_VALUE;
     }
     sp<LocalObject> target = exports_.lookup(h.target);
     if ((h.flags & kFlagOneway) != 0) {
@@ -766,7 +767,7 @@ bool Runtime::serveTransaction(const std::shared_ptr<Connection>& c, int fd,
         if (fromPool) rearm(c);
         target.clear();
         if (run) runOneway(h.target);
-        return true;
+        return OK;
     }
 
     Message reply;
@@ -805,10 +806,10 @@ bool Runtime::serveTransaction(const std::shared_ptr<Connection>& c, int fd,
         } else {
             ::shutdown(fd, SHUT_RDWR);
         }
-        return false;
+        return st;
     }
     if (fromPool) rearm(c);
-    return true;
+    return OK;
 }
 
 void Runtime::runOneway(uint64_t id) {

@@ -132,9 +132,10 @@ class Runtime {
     void handleHello(const std::shared_ptr<Connection>& connection, ReceivedMessage& in);
     // Serves one TRANSACTION that arrived on `connection`. `fromPool`: the
     // connection is re-armed once it may be read by others again.
-    // False when the lane is unusable afterwards.
-    bool serveTransaction(const std::shared_ptr<Connection>& connection, int fd,
-                          const std::string& peerKey, ReceivedMessage& in, bool fromPool);
+    // OK, BAD_VALUE for a malformed call, or the error of sending the reply;
+    // the lane is unusable after a failure.
+    status_t serveTransaction(const std::shared_ptr<Connection>& connection, int fd,
+                              const std::string& peerKey, ReceivedMessage& in, bool fromPool);
     void runOneway(uint64_t id);
     // Transport status; the callee's status goes to `replyStatus`.
     status_t waitForReply(int fd, const std::string& peerKey, Message* reply,

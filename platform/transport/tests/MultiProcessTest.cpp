@@ -301,6 +301,33 @@ TEST_F(MultiProcessTest, NestedCallIntoSingleThreadPoolBlockedInOutgoingCallComp
     EXPECT_EQ(counter->calls.load(), 1);
 }
 
+// Kills a process when called.
+class Killer : public LocalObject {
+  public:
+    explicit Killer(PeerProcess* victim) : victim_(victim) {}
+
+  protected:
+    status_t onTransact(uint32_t, Message&, Message*, uint32_t) override {
+        victim_->kill();
+        return OK;
+    }
+
+  private:
+    PeerProcess* victim_;
+};
+
+TEST_F(MultiProcessTest, CallerOfAProcessThatDiesMidCallGetsDeadObject) {
+    PeerProcess b("peer.midcall", 1);
+    ASSERT_NE(b.object(), nullptr);
+    sp<Object> proxy = b.object();
+    sp<Killer> killer = new Killer(&b);
+    Message request, reply;
+    request.objects.push_back(killer);
+    // B calls back into us; the callback kills B before B could answer.
+    EXPECT_EQ(proxy->transact(kCallBack, request, &reply, 0), DEAD_OBJECT);
+    EXPECT_TRUE(eventually([&] { return !proxy->isAlive(); }));
+}
+
 TEST_F(MultiProcessTest, LocalObjectComesBackAsItself) {
     PeerProcess b("peer.identity", 1);
     ASSERT_NE(b.object(), nullptr);
