@@ -5,6 +5,7 @@
 #include <vendor/vantor_quorvel/displayoffload/1.0/types.h>
 #include <vendor/vantor_quorvel/displayoffload/1.1/types.h>
 #include <vendor/vantor_quorvel/displayoffload/2.0/types.h>
+#include <vendor/vantor_quorvel/displayoffload/2.1/types.h>
 
 #include <cstddef>
 
@@ -93,6 +94,8 @@ const Figure kFigures[] = {
     WV_AT(V1_1::LocaleConfig, groupingSize, 64),
     WV_AT(V1_1::LocaleConfig, minGroupingDigits, 66),
     WV_AT(V1_1::LocaleConfig, digits, 72),
+    WV_SIZE(V2_1::OffloadCapability, 24),
+    WV_AT(V2_1::OffloadCapability, name, 8),
 };
 
 TEST(RecordLayoutTest, SizesAndOffsetsAreThePublishedOnes) {

@@ -1,5 +1,7 @@
 #include "test_display_offload.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 #include <vendor/vantor_quorvel/displayoffload/2.0/BpHwDisplayOffload.h>
@@ -226,12 +228,15 @@ const std::vector<StatusCase>& StatusCases() {
     return kCases;
 }
 
-TestDisplayOffload::TestDisplayOffload(bool record)
+template <typename I>
+TestDisplayOffloadT<I>::TestDisplayOffloadT(bool record)
     : record_(record),
       binder_(new RecordingBinder),
       recorder_(new V2_0::BpHwDisplayOffload(binder_)) {}
 
-V2_0::Status TestDisplayOffload::Answer(const std::function<void(V2_0::IDisplayOffload&)>& send) {
+template <typename I>
+V2_0::Status TestDisplayOffloadT<I>::Answer(
+    const std::function<void(V2_0::IDisplayOffload&)>& send) {
     if (!record_) return V2_0::Status::SUCCESS;
     std::lock_guard<std::mutex> guard(lock_);
     send(*recorder_);
@@ -241,120 +246,205 @@ V2_0::Status TestDisplayOffload::Answer(const std::function<void(V2_0::IDisplayO
 
 #define WV_RECORD(call) Answer([&](V2_0::IDisplayOffload& recorder) { (void)recorder.call; })
 
-Return<V2_0::Status> TestDisplayOffload::reset() { return WV_RECORD(reset()); }
-Return<V2_0::Status> TestDisplayOffload::setRootResourceId(uint32_t rootId) {
+template <typename I>
+Return<V2_0::Status> TestDisplayOffloadT<I>::reset() {
+    return WV_RECORD(reset());
+}
+template <typename I>
+Return<V2_0::Status> TestDisplayOffloadT<I>::setRootResourceId(uint32_t rootId) {
     return WV_RECORD(setRootResourceId(rootId));
 }
-Return<V2_0::Status> TestDisplayOffload::beginDisplayControl() {
+template <typename I>
+Return<V2_0::Status> TestDisplayOffloadT<I>::beginDisplayControl() {
     return WV_RECORD(beginDisplayControl());
 }
-Return<void> TestDisplayOffload::endDisplayControl() {
+template <typename I>
+Return<void> TestDisplayOffloadT<I>::endDisplayControl() {
     lastCode_ = 4;
     return ::android::hardware::Void();
 }
-Return<int32_t> TestDisplayOffload::fetchDisplayBrightnessValue() { return samples_.brightness; }
-Return<float> TestDisplayOffload::fetchDisplayBrightnessValueFloat() {
+template <typename I>
+Return<int32_t> TestDisplayOffloadT<I>::fetchDisplayBrightnessValue() {
+    return samples_.brightness;
+}
+template <typename I>
+Return<float> TestDisplayOffloadT<I>::fetchDisplayBrightnessValueFloat() {
     return samples_.brightnessFloat;
 }
-Return<V2_0::Status> TestDisplayOffload::beginRendering() { return WV_RECORD(beginRendering()); }
-Return<void> TestDisplayOffload::endRendering() {
+template <typename I>
+Return<V2_0::Status> TestDisplayOffloadT<I>::beginRendering() {
+    return WV_RECORD(beginRendering());
+}
+template <typename I>
+Return<void> TestDisplayOffloadT<I>::endRendering() {
     lastCode_ = 8;
     return ::android::hardware::Void();
 }
-Return<void> TestDisplayOffload::fetchDataSnapshot(fetchDataSnapshot_cb _hidl_cb) {
+template <typename I>
+Return<void> TestDisplayOffloadT<I>::fetchDataSnapshot(
+    V2_0::IDisplayOffload::fetchDataSnapshot_cb _hidl_cb) {
     Call([&] { _hidl_cb(samples_.snapshot); });
     return ::android::hardware::Void();
 }
-Return<V2_0::Status> TestDisplayOffload::setBrightnessConfiguration(
+template <typename I>
+Return<V2_0::Status> TestDisplayOffloadT<I>::setBrightnessConfiguration(
     bool TTB_en, bool auxFlag, uint32_t ttbValue, const hidl_vec<uint16_t>& luxLevels,
     const hidl_vec<uint16_t>& aodCurve, const hidl_vec<uint16_t>& nbmCurve) {
     return WV_RECORD(
         setBrightnessConfiguration(TTB_en, auxFlag, ttbValue, luxLevels, aodCurve, nbmCurve));
 }
-Return<V2_0::Status> TestDisplayOffload::setBrightnessConfigurationFloat(
+template <typename I>
+Return<V2_0::Status> TestDisplayOffloadT<I>::setBrightnessConfigurationFloat(
     bool TTB_en, bool auxFlag, uint32_t ttbValue, const hidl_vec<float>& aodLux,
     const hidl_vec<float>& nbmLux, const hidl_vec<float>& aodBrightness,
     const hidl_vec<float>& nbmBrightness) {
     return WV_RECORD(setBrightnessConfigurationFloat(TTB_en, auxFlag, ttbValue, aodLux, nbmLux,
                                                      aodBrightness, nbmBrightness));
 }
-Return<V2_0::Status> TestDisplayOffload::setHBMConfiguration(
+template <typename I>
+Return<V2_0::Status> TestDisplayOffloadT<I>::setHBMConfiguration(
     const V2_0::HighBrightnessModeConfig& c) {
     return WV_RECORD(setHBMConfiguration(c));
 }
-Return<V2_0::Status> TestDisplayOffload::addTranslationGroup(const V2_0::TranslationGroup& g) {
+template <typename I>
+Return<V2_0::Status> TestDisplayOffloadT<I>::addTranslationGroup(const V2_0::TranslationGroup& g) {
     return WV_RECORD(addTranslationGroup(g));
 }
-Return<V2_0::Status> TestDisplayOffload::addRotationGroup(const V2_0::RotationGroup& g) {
+template <typename I>
+Return<V2_0::Status> TestDisplayOffloadT<I>::addRotationGroup(const V2_0::RotationGroup& g) {
     return WV_RECORD(addRotationGroup(g));
 }
-Return<V2_0::Status> TestDisplayOffload::addBitmapDrawable(const V2_0::BitmapDrawable& d) {
+template <typename I>
+Return<V2_0::Status> TestDisplayOffloadT<I>::addBitmapDrawable(const V2_0::BitmapDrawable& d) {
     return WV_RECORD(addBitmapDrawable(d));
 }
-Return<V2_0::Status> TestDisplayOffload::addSpriteStringDrawable(
+template <typename I>
+Return<V2_0::Status> TestDisplayOffloadT<I>::addSpriteStringDrawable(
     const V2_0::SpriteStringDrawable& d) {
     return WV_RECORD(addSpriteStringDrawable(d));
 }
-Return<V2_0::Status> TestDisplayOffload::addOffloadMetric(const V2_0::OffloadMetric& m) {
+template <typename I>
+Return<V2_0::Status> TestDisplayOffloadT<I>::addOffloadMetric(const V2_0::OffloadMetric& m) {
     return WV_RECORD(addOffloadMetric(m));
 }
-Return<V2_0::Status> TestDisplayOffload::addPrimitive(const V2_0::Primitive& p) {
+template <typename I>
+Return<V2_0::Status> TestDisplayOffloadT<I>::addPrimitive(const V2_0::Primitive& p) {
     return WV_RECORD(addPrimitive(p));
 }
-Return<V2_0::Status> TestDisplayOffload::addUnaryOperation(const V2_0::UnaryOperation& o) {
+template <typename I>
+Return<V2_0::Status> TestDisplayOffloadT<I>::addUnaryOperation(const V2_0::UnaryOperation& o) {
     return WV_RECORD(addUnaryOperation(o));
 }
-Return<V2_0::Status> TestDisplayOffload::addBinaryOperation(const V2_0::BinaryOperation& o) {
+template <typename I>
+Return<V2_0::Status> TestDisplayOffloadT<I>::addBinaryOperation(const V2_0::BinaryOperation& o) {
     return WV_RECORD(addBinaryOperation(o));
 }
-Return<V2_0::Status> TestDisplayOffload::addTernaryOperation(const V2_0::TernaryOperation& o) {
+template <typename I>
+Return<V2_0::Status> TestDisplayOffloadT<I>::addTernaryOperation(const V2_0::TernaryOperation& o) {
     return WV_RECORD(addTernaryOperation(o));
 }
-Return<V2_0::Status> TestDisplayOffload::addStaticText(const V2_0::StaticText& t) {
+template <typename I>
+Return<V2_0::Status> TestDisplayOffloadT<I>::addStaticText(const V2_0::StaticText& t) {
     return WV_RECORD(addStaticText(t));
 }
-Return<V2_0::Status> TestDisplayOffload::addDynamicText(const V2_0::DynamicText& t) {
+template <typename I>
+Return<V2_0::Status> TestDisplayOffloadT<I>::addDynamicText(const V2_0::DynamicText& t) {
     return WV_RECORD(addDynamicText(t));
 }
-Return<V2_0::Status> TestDisplayOffload::addArcPath(const V2_0::ArcPath& p) {
+template <typename I>
+Return<V2_0::Status> TestDisplayOffloadT<I>::addArcPath(const V2_0::ArcPath& p) {
     return WV_RECORD(addArcPath(p));
 }
-Return<V2_0::Status> TestDisplayOffload::addLinePath(const V2_0::LinePath& p) {
+template <typename I>
+Return<V2_0::Status> TestDisplayOffloadT<I>::addLinePath(const V2_0::LinePath& p) {
     return WV_RECORD(addLinePath(p));
 }
-Return<V2_0::Status> TestDisplayOffload::addRectShape(const V2_0::RectShape& s) {
+template <typename I>
+Return<V2_0::Status> TestDisplayOffloadT<I>::addRectShape(const V2_0::RectShape& s) {
     return WV_RECORD(addRectShape(s));
 }
-Return<V2_0::Status> TestDisplayOffload::addRoundRectShape(const V2_0::RoundRectShape& s) {
+template <typename I>
+Return<V2_0::Status> TestDisplayOffloadT<I>::addRoundRectShape(const V2_0::RoundRectShape& s) {
     return WV_RECORD(addRoundRectShape(s));
 }
-Return<V2_0::Status> TestDisplayOffload::addTtfFontResource(const V2_0::TtfFontResource& f) {
+template <typename I>
+Return<V2_0::Status> TestDisplayOffloadT<I>::addTtfFontResource(const V2_0::TtfFontResource& f) {
     return WV_RECORD(addTtfFontResource(f));
 }
-Return<V2_0::Status> TestDisplayOffload::addGlyphSpritesResource(
+template <typename I>
+Return<V2_0::Status> TestDisplayOffloadT<I>::addGlyphSpritesResource(
     const V2_0::GlyphSpritesResource& g) {
     return WV_RECORD(addGlyphSpritesResource(g));
 }
-Return<V2_0::Status> TestDisplayOffload::addNumberFormatResource(
+template <typename I>
+Return<V2_0::Status> TestDisplayOffloadT<I>::addNumberFormatResource(
     const V2_0::NumberFormatResource& f) {
     return WV_RECORD(addNumberFormatResource(f));
 }
-Return<V2_0::Status> TestDisplayOffload::addCustomResource(const V2_0::CustomResource& r) {
+template <typename I>
+Return<V2_0::Status> TestDisplayOffloadT<I>::addCustomResource(const V2_0::CustomResource& r) {
     return WV_RECORD(addCustomResource(r));
 }
-Return<V2_0::Status> TestDisplayOffload::setLocaleConfig(const V1_1::LocaleConfig& c) {
+template <typename I>
+Return<V2_0::Status> TestDisplayOffloadT<I>::setLocaleConfig(const V1_1::LocaleConfig& c) {
     return WV_RECORD(setLocaleConfig(c));
 }
-Return<void> TestDisplayOffload::readFramebuffer(readFramebuffer_cb _hidl_cb) {
+template <typename I>
+Return<void> TestDisplayOffloadT<I>::readFramebuffer(
+    V2_0::IDisplayOffload::readFramebuffer_cb _hidl_cb) {
     Call([&] { _hidl_cb(V2_0::Status::SUCCESS, samples_.framebuffer); });
     return ::android::hardware::Void();
 }
-Return<void> TestDisplayOffload::evaluateBinding(uint32_t bindingId, evaluateBinding_cb _hidl_cb) {
+template <typename I>
+Return<void> TestDisplayOffloadT<I>::evaluateBinding(
+    uint32_t bindingId, V2_0::IDisplayOffload::evaluateBinding_cb _hidl_cb) {
     Call([&] { _hidl_cb(static_cast<V2_0::Status>(bindingId), samples_.snapshot); });
     return ::android::hardware::Void();
 }
-Return<V2_0::Status> TestDisplayOffload::sendCustomCommand(const hidl_vec<uint8_t>& command) {
+template <typename I>
+Return<V2_0::Status> TestDisplayOffloadT<I>::sendCustomCommand(const hidl_vec<uint8_t>& command) {
     return WV_RECORD(sendCustomCommand(command));
+}
+
+template class TestDisplayOffloadT<V2_0::IDisplayOffload>;
+template class TestDisplayOffloadT<V2_1::IDisplayOffload>;
+
+int OpenDescriptorCount() {
+    int count = 0;
+    if (DIR* d = opendir("/proc/self/fd")) {
+        while (readdir(d) != nullptr) ++count;
+        closedir(d);
+        count -= 3;  // ".", ".." and the directory's own descriptor
+    }
+    return count;
+}
+
+hidl_vec<V2_1::OffloadCapability> TestDisplayOffload21::Capabilities() {
+    hidl_vec<V2_1::OffloadCapability> caps(3);
+    caps[0] = {V2_1::OffloadCapabilityKind::GENERIC_METRIC, "time.hour24"};
+    caps[1] = {V2_1::OffloadCapabilityKind::OEM_METRIC, "oem.day.move_score"};
+    caps[2] = {static_cast<V2_1::OffloadCapabilityKind>(77), ""};
+    return caps;
+}
+
+Return<void> TestDisplayOffload21::getDorvoPipeVersion(getDorvoPipeVersion_cb _hidl_cb) {
+    _hidl_cb(V2_0::Status::SUCCESS, static_cast<uint32_t>(OpenDescriptorCount()));
+    return ::android::hardware::Void();
+}
+
+Return<V2_0::Status> TestDisplayOffload21::createDorvoPipe(
+    const ::android::hardware::hidl_handle& pipe) {
+    const native_handle_t* h = pipe.getNativeHandle();
+    if (h == nullptr || h->numFds != 1 || h->numInts != 0) return V2_0::Status::INVALID_ARGUMENT;
+    // The descriptor is the request's: duplicated to be kept, used, let go.
+    ::android::base::unique_fd kept(fcntl(h->data[0], F_DUPFD_CLOEXEC, 0));
+    if (!kept.ok() || write(kept.get(), "pipe", 4) != 4) return V2_0::Status::FAILED;
+    return V2_0::Status::SUCCESS;
+}
+
+Return<void> TestDisplayOffload21::getOffloadCapability(getOffloadCapability_cb _hidl_cb) {
+    _hidl_cb(V2_0::Status::SUCCESS, Capabilities());
+    return ::android::hardware::Void();
 }
 
 }  // namespace wv_test

@@ -11,6 +11,7 @@
 // stub's checks) with the sample results.
 
 #include <vendor/vantor_quorvel/displayoffload/2.0/IDisplayOffload.h>
+#include <vendor/vantor_quorvel/displayoffload/2.1/IDisplayOffload.h>
 
 #include <atomic>
 #include <cstdint>
@@ -25,6 +26,7 @@ namespace wv_test {
 namespace V1_0 = ::vendor::vantor_quorvel::displayoffload::V1_0;
 namespace V1_1 = ::vendor::vantor_quorvel::displayoffload::V1_1;
 namespace V2_0 = ::vendor::vantor_quorvel::displayoffload::V2_0;
+namespace V2_1 = ::vendor::vantor_quorvel::displayoffload::V2_1;
 using ::android::hardware::hidl_vec;
 using ::android::hardware::Return;
 
@@ -81,11 +83,13 @@ struct StatusCase {
 };
 const std::vector<StatusCase>& StatusCases();
 
-class TestDisplayOffload : public V2_0::IDisplayOffload {
+// The 2.0 methods, on a 2.0 or a 2.1 interface.
+template <typename Interface>
+class TestDisplayOffloadT : public Interface {
   public:
     enum class Callbacks { kOnce, kTwice, kNever };
 
-    explicit TestDisplayOffload(bool record);
+    explicit TestDisplayOffloadT(bool record);
 
     void setCallbacks(Callbacks mode) { callbacks_ = mode; }
     // Code of the last call (recording mode).
@@ -100,7 +104,7 @@ class TestDisplayOffload : public V2_0::IDisplayOffload {
     Return<float> fetchDisplayBrightnessValueFloat() override;
     Return<V2_0::Status> beginRendering() override;
     Return<void> endRendering() override;
-    Return<void> fetchDataSnapshot(fetchDataSnapshot_cb _hidl_cb) override;
+    Return<void> fetchDataSnapshot(V2_0::IDisplayOffload::fetchDataSnapshot_cb _hidl_cb) override;
     Return<V2_0::Status> setBrightnessConfiguration(bool TTB_en, bool auxFlag, uint32_t ttbValue,
                                                     const hidl_vec<uint16_t>& luxLevels,
                                                     const hidl_vec<uint16_t>& aodCurve,
@@ -130,8 +134,9 @@ class TestDisplayOffload : public V2_0::IDisplayOffload {
     Return<V2_0::Status> addNumberFormatResource(const V2_0::NumberFormatResource& f) override;
     Return<V2_0::Status> addCustomResource(const V2_0::CustomResource& r) override;
     Return<V2_0::Status> setLocaleConfig(const V1_1::LocaleConfig& c) override;
-    Return<void> readFramebuffer(readFramebuffer_cb _hidl_cb) override;
-    Return<void> evaluateBinding(uint32_t bindingId, evaluateBinding_cb _hidl_cb) override;
+    Return<void> readFramebuffer(V2_0::IDisplayOffload::readFramebuffer_cb _hidl_cb) override;
+    Return<void> evaluateBinding(uint32_t bindingId,
+                                 V2_0::IDisplayOffload::evaluateBinding_cb _hidl_cb) override;
     Return<V2_0::Status> sendCustomCommand(const hidl_vec<uint8_t>& command) override;
 
   private:
@@ -152,5 +157,24 @@ class TestDisplayOffload : public V2_0::IDisplayOffload {
     ::android::sp<V2_0::IDisplayOffload> recorder_;
     std::atomic<uint32_t> lastCode_{0};
 };
+
+using TestDisplayOffload = TestDisplayOffloadT<V2_0::IDisplayOffload>;
+
+// A 2.1 implementation: the 2.0 methods as above; the pipe version reports
+// how many descriptors this process has open, createDorvoPipe writes "pipe"
+// to the received descriptor, and the capabilities are the samples'.
+class TestDisplayOffload21 : public TestDisplayOffloadT<V2_1::IDisplayOffload> {
+  public:
+    explicit TestDisplayOffload21(bool record) : TestDisplayOffloadT(record) {}
+
+    static hidl_vec<V2_1::OffloadCapability> Capabilities();
+
+    Return<void> getDorvoPipeVersion(getDorvoPipeVersion_cb _hidl_cb) override;
+    Return<V2_0::Status> createDorvoPipe(const ::android::hardware::hidl_handle& pipe) override;
+    Return<void> getOffloadCapability(getOffloadCapability_cb _hidl_cb) override;
+};
+
+// Descriptors open in this process.
+int OpenDescriptorCount();
 
 }  // namespace wv_test

@@ -1,5 +1,6 @@
 // Serves a display offload 2.0 test implementation under the instance named
-// by argv[1] until it is signalled; recording unless argv[2] is "quiet".
+// by argv[1] until it is signalled; recording unless argv[2] is "quiet"; a
+// 2.1 implementation when argv[3] is "2.1".
 
 #include <hidl/HidlTransportSupport.h>
 #include <signal.h>
@@ -15,8 +16,19 @@ int main(int argc, char** argv) {
     const char* instance = argc > 1 ? argv[1] : "default";
     ::android::hardware::configureRpcThreadpool(1, true);
     bool record = !(argc > 2 && std::string(argv[2]) == "quiet");
-    ::android::sp<wv_test::TestDisplayOffload> impl = new wv_test::TestDisplayOffload(record);
-    if (impl->registerAsService(instance) != ::android::OK) {
+    bool v21 = argc > 3 && std::string(argv[3]) == "2.1";
+    ::android::sp<wv_test::V2_0::IDisplayOffload> impl;
+    ::android::status_t registered;
+    if (v21) {
+        ::android::sp<wv_test::TestDisplayOffload21> impl21 =
+            new wv_test::TestDisplayOffload21(record);
+        impl = impl21;
+        registered = impl21->registerAsService(instance);
+    } else {
+        impl = new wv_test::TestDisplayOffload(record);
+        registered = impl->registerAsService(instance);
+    }
+    if (registered != ::android::OK) {
         std::fprintf(stderr, "cannot register %s\n", instance);
         return 1;
     }
