@@ -161,12 +161,9 @@ TEST_F(HidlProcessTest, OnewayCallsArriveInOrder) {
 
 TEST_F(HidlProcessTest, HandleDescriptorsDoNotLeak) {
     Pipe pipe;
+    std::string target = hidl_test::fdTarget(getpid(), pipe.fds[1]);
     native_handle_t* nh = native_handle_create(1, 0);
     nh->data[0] = pipe.fds[1];
-    ASSERT_TRUE(mService->writeHandle(nh, "warm").withDefault(false));  // connections settle
-    EXPECT_EQ(pipe.drain(4), "warm");
-    size_t serverBefore = hidl_test::fdCount(mServer->pid());
-    size_t clientBefore = hidl_test::fdCount(getpid());
     for (int i = 0; i < 50; ++i) {
         ASSERT_TRUE(mService->writeHandle(nh, "x").withDefault(false));
         Record record{};
@@ -177,8 +174,13 @@ TEST_F(HidlProcessTest, HandleDescriptorsDoNotLeak) {
     std::string expected;
     for (int i = 0; i < 50; ++i) expected += "xy";
     EXPECT_EQ(pipe.drain(expected.size()), expected);
-    EXPECT_EQ(hidl_test::fdCount(mServer->pid()), serverBefore);
-    EXPECT_EQ(hidl_test::fdCount(getpid()), clientBefore);
+    // Every copy of the pipe sent along is closed again: in the server (whose
+    // transport closes the copy it sent back in the last reply just after
+    // sending) and here (where only our own two ends remain).
+    EXPECT_TRUE(waitFor([&] { return hidl_test::fdsTo(mServer->pid(), target) == 0; },
+                        std::chrono::seconds(2)))
+        << hidl_test::fdsTo(mServer->pid(), target);
+    EXPECT_EQ(hidl_test::fdsTo(getpid(), target), 2u);
     // A null handle is carried as null.
     EXPECT_FALSE(mService->writeHandle(hidl_handle(), "z").withDefault(true));
     native_handle_delete(nh);

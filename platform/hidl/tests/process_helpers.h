@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <thread>
@@ -91,12 +92,24 @@ class ChildProcess {
     pid_t mPid = -1;
 };
 
-inline size_t fdCount(pid_t pid) {
+// What descriptor `fd` of `pid` refers to ("pipe:[1234]", a path, ...).
+inline std::string fdTarget(pid_t pid, int fd) {
+    std::string path = "/proc/" + std::to_string(pid) + "/fd/" + std::to_string(fd);
+    char target[256] = {};
+    if (readlink(path.c_str(), target, sizeof(target) - 1) < 0) return "";
+    return target;
+}
+
+// How many descriptors of `pid` refer to `target`.
+inline size_t fdsTo(pid_t pid, const std::string& target) {
     std::string path = "/proc/" + std::to_string(pid) + "/fd";
     DIR* dir = opendir(path.c_str());
     if (dir == nullptr) return 0;
     size_t count = 0;
-    while (dirent* entry = readdir(dir)) count += entry->d_name[0] != '.';
+    while (dirent* entry = readdir(dir)) {
+        if (entry->d_name[0] == '.') continue;
+        count += fdTarget(pid, atoi(entry->d_name)) == target;
+    }
     closedir(dir);
     return count;
 }

@@ -426,15 +426,17 @@ status_t BnHwTestService::onTransact(uint32_t code, const Parcel& data, Parcel* 
             if (err == OK && code == 7) err = data.readUint32(&b);
             if (err == OK && code == 8) err = data.readNullableStrongBinder(&second);
             if (err != OK) return err;
-            auto x = ::android::hardware::fromBinder<ITestService, BpHwTestService, BnHwTestService>(
-                first);
+            auto x =
+                ::android::hardware::fromBinder<ITestService, BpHwTestService, BnHwTestService>(
+                    first);
             ::android::hardware::writeToParcel(Status::ok(), reply);
             if (code == 7) {
                 uint32_t total = _hidl_mImpl->relay(x, a, b);
                 err = reply->writeUint32(total);
             } else {
-                auto y = ::android::hardware::fromBinder<ITestService, BpHwTestService,
-                                                         BnHwTestService>(second);
+                auto y =
+                    ::android::hardware::fromBinder<ITestService, BpHwTestService, BnHwTestService>(
+                        second);
                 bool equal = _hidl_mImpl->same(x, y);
                 err = reply->writeBool(equal);
             }
