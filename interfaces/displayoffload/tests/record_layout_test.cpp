@@ -94,6 +94,11 @@ const Figure kFigures[] = {
     WV_AT(V1_1::LocaleConfig, groupingSize, 64),
     WV_AT(V1_1::LocaleConfig, minGroupingDigits, 66),
     WV_AT(V1_1::LocaleConfig, digits, 72),
+    WV_SIZE(V2_0::Carousel, 32),
+    WV_AT(V2_0::Carousel, entries, 8),
+    WV_AT(V2_0::Carousel, trailingFields, 24),
+    WV_SIZE(V2_0::CarouselElement, 16),
+    WV_SIZE(V2_0::PrimaryDirection, 2),
     WV_SIZE(V2_1::OffloadCapability, 24),
     WV_AT(V2_1::OffloadCapability, name, 8),
 };

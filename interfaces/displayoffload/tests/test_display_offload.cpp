@@ -5,6 +5,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 #include <vendor/vantor_quorvel/displayoffload/2.0/BpHwDisplayOffload.h>
+#include <vendor/vantor_quorvel/displayoffload/2.0/BpHwDisplayOffloadNavigation.h>
 
 #include <map>
 
@@ -408,6 +409,41 @@ Return<V2_0::Status> TestDisplayOffloadT<I>::sendCustomCommand(const hidl_vec<ui
 
 template class TestDisplayOffloadT<V2_0::IDisplayOffload>;
 template class TestDisplayOffloadT<V2_1::IDisplayOffload>;
+
+TestNavigation::TestNavigation()
+    : binder_(new RecordingBinder), recorder_(new V2_0::BpHwDisplayOffloadNavigation(binder_)) {}
+
+hidl_vec<V2_0::Carousel> TestNavigation::SampleCarousels() {
+    hidl_vec<V2_0::Carousel> carousels(2);
+    for (size_t i = 0; i < 8; ++i) {
+        carousels[0].leadingFields[i] = static_cast<uint8_t>(0x10 + i);
+        carousels[0].trailingFields[i] = static_cast<uint8_t>(0x20 + i);
+        carousels[1].leadingFields[i] = static_cast<uint8_t>(0x30 + i);
+        carousels[1].trailingFields[i] = static_cast<uint8_t>(0x40 + i);
+    }
+    carousels[0].entries = hidl_vec<uint32_t>{0xaabbccddu, 5};
+    return carousels;
+}
+
+hidl_vec<V2_0::CarouselElement> TestNavigation::SampleElements() {
+    hidl_vec<V2_0::CarouselElement> elements(1);
+    for (size_t i = 0; i < 16; ++i) elements[0].fields[i] = static_cast<uint8_t>(0xf0 - i);
+    return elements;
+}
+
+Return<V2_0::Status> TestNavigation::reset() {
+    std::lock_guard<std::mutex> guard(lock_);
+    (void)recorder_->reset();
+    return static_cast<V2_0::Status>(RequestDigest(binder_->request));
+}
+
+Return<V2_0::Status> TestNavigation::build(V2_0::PrimaryDirection direction,
+                                           const hidl_vec<V2_0::Carousel>& carousels,
+                                           const hidl_vec<V2_0::CarouselElement>& elements) {
+    std::lock_guard<std::mutex> guard(lock_);
+    (void)recorder_->build(direction, carousels, elements);
+    return static_cast<V2_0::Status>(RequestDigest(binder_->request));
+}
 
 int OpenDescriptorCount() {
     int count = 0;

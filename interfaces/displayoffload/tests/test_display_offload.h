@@ -11,6 +11,7 @@
 // stub's checks) with the sample results.
 
 #include <vendor/vantor_quorvel/displayoffload/2.0/IDisplayOffload.h>
+#include <vendor/vantor_quorvel/displayoffload/2.0/IDisplayOffloadNavigation.h>
 #include <vendor/vantor_quorvel/displayoffload/2.1/IDisplayOffload.h>
 
 #include <atomic>
@@ -172,6 +173,27 @@ class TestDisplayOffload21 : public TestDisplayOffloadT<V2_1::IDisplayOffload> {
     Return<void> getDorvoPipeVersion(getDorvoPipeVersion_cb _hidl_cb) override;
     Return<V2_0::Status> createDorvoPipe(const ::android::hardware::hidl_handle& pipe) override;
     Return<void> getOffloadCapability(getOffloadCapability_cb _hidl_cb) override;
+};
+
+// The navigation interface, recording like the above: each method answers
+// the digest of the request it re-sends through a recording proxy.
+class TestNavigation : public V2_0::IDisplayOffloadNavigation {
+  public:
+    TestNavigation();
+
+    // Two carousels (one without entries) and one element.
+    static hidl_vec<V2_0::Carousel> SampleCarousels();
+    static hidl_vec<V2_0::CarouselElement> SampleElements();
+
+    Return<V2_0::Status> reset() override;
+    Return<V2_0::Status> build(V2_0::PrimaryDirection direction,
+                               const hidl_vec<V2_0::Carousel>& carousels,
+                               const hidl_vec<V2_0::CarouselElement>& elements) override;
+
+  private:
+    std::mutex lock_;
+    ::android::sp<RecordingBinder> binder_;
+    ::android::sp<V2_0::IDisplayOffloadNavigation> recorder_;
 };
 
 // Descriptors open in this process.

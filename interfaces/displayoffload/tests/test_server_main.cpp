@@ -1,6 +1,7 @@
 // Serves a display offload 2.0 test implementation under the instance named
 // by argv[1] until it is signalled; recording unless argv[2] is "quiet"; a
-// 2.1 implementation when argv[3] is "2.1".
+// 2.1 implementation when argv[3] is "2.1"; beside it a recording navigation
+// implementation under the same instance name.
 
 #include <hidl/HidlTransportSupport.h>
 #include <signal.h>
@@ -28,6 +29,8 @@ int main(int argc, char** argv) {
         impl = new wv_test::TestDisplayOffload(record);
         registered = impl->registerAsService(instance);
     }
+    ::android::sp<wv_test::TestNavigation> navigation = new wv_test::TestNavigation;
+    if (registered == ::android::OK) registered = navigation->registerAsService(instance);
     if (registered != ::android::OK) {
         std::fprintf(stderr, "cannot register %s\n", instance);
         return 1;
