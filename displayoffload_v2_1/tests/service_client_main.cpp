@@ -1,5 +1,6 @@
 // A display offload 2.1 client in its own process: calls the running service
-// over the transport and writes what it got, one line per call, to argv[1].
+// over the transport and writes what it got, one line per call, to argv[1],
+// and the framebuffer's pixels to argv[2].
 
 #include <hidlmemory/mapping.h>
 #include <vendor/vantor_quorvel/displayoffload/2.1/IDisplayOffload.h>
@@ -13,7 +14,7 @@ using ::android::hardware::hidl_vec;
 using namespace vendor::vantor_quorvel::displayoffload;
 
 int main(int argc, char** argv) {
-    if (argc < 2) return 2;
+    if (argc < 3) return 2;
     std::ofstream out(argv[1]);
     sp<V2_1::IDisplayOffload> service = V2_1::IDisplayOffload::getService("default");
     if (service == nullptr) {
@@ -46,7 +47,10 @@ int main(int argc, char** argv) {
             memory->read();
             const auto* bytes =
                 static_cast<const uint8_t*>(static_cast<void*>(memory->getPointer()));
-            for (uint64_t i = 0; i < memory->getSize(); ++i) out << " " << int(bytes[i]);
+            out << " mapped " << memory->getSize();
+            std::ofstream(argv[2], std::ios::binary)
+                .write(reinterpret_cast<const char*>(bytes),
+                       static_cast<std::streamsize>(memory->getSize()));
             memory->commit();
         }
         out << "\n";

@@ -67,11 +67,22 @@ TEST(DisplayOffloadService, ServesAClientInAnotherProcessAndStopsGracefully) {
 
     TempDir dir;
     dir.Write("mux", "");
+    // The MCU's frame: an ImageMagick picture as blue, green, red and a
+    // fourth byte that is not alpha.
+    const std::string original = dir.Path("original.png");
+    ASSERT_EQ(system(("convert -size 64x48 plasma:fractal -seed 3 -alpha off -depth 8 " + original +
+                      " && convert " + original +
+                      " -alpha set -channel A -evaluate set 50% +channel -depth 8 bgra:" +
+                      dir.Path("frame.bgra"))
+                         .c_str()),
+              0);
+    const std::string frame = dir.Read("frame.bgra");
+    ASSERT_EQ(frame.size(), 64u * 48 * 4);
     dir.Write("panel", "LP@30");
     sim::mcu::SimMcu mcu;
-    mcu.WithCore([](McuCore& c) {
+    mcu.WithCore([&](McuCore& c) {
         c.SetCapabilityReport(Bytes{0x08, 0x09, 0x10, 0x0B});
-        c.SetFramebuffer(1, 2, 1, {10, 20, 30, 40, 1, 2, 3, 4});
+        c.SetFramebuffer(1, 64, 48, Bytes(frame.begin(), frame.end()));
         std::array<uint8_t, 624> record{};
         record[0] = 14;
         record[6] = 0x02;  // tilt present
@@ -94,7 +105,7 @@ TEST(DisplayOffloadService, ServesAClientInAnotherProcessAndStopsGracefully) {
         std::async(std::launch::async, [&] { return RunDisplayOffloadService(options); });
 
     const std::string output = dir.Path("client.txt");
-    const pid_t client = Spawn({CLIENT_PATH, output});
+    const pid_t client = Spawn({CLIENT_PATH, output, dir.Path("received.rgba")});
     ASSERT_GT(client, 0);
     EXPECT_EQ(Reap(client, std::chrono::seconds(30)), 0);
 
@@ -104,13 +115,22 @@ TEST(DisplayOffloadService, ServesAClientInAnotherProcessAndStopsGracefully) {
     kill(allocator, SIGTERM);
     Reap(allocator, std::chrono::seconds(5));
 
-    EXPECT_EQ(Lines(dir.Read("client.txt")),
-              (std::vector<std::string>{"remote 1", "capabilities 0 0:vhm.day.steps 1:tilt.tilted",
-                                        "dorvo 4 0",
-                                        "snapshot 3 uint32:vhm.snapshot.version uint32:tilt.tilted "
-                                        "uint64:tilt.tilted.timestamp.ns",
-                                        "framebuffer 0 2x1 8 1 ashmem 30 20 10 255 3 2 1 255",
-                                        "beginDisplayControl 0", "done"}));
+    EXPECT_EQ(
+        Lines(dir.Read("client.txt")),
+        (std::vector<std::string>{
+            "remote 1", "capabilities 0 0:vhm.day.steps 1:tilt.tilted", "dorvo 4 0",
+            "snapshot 3 uint32:vhm.snapshot.version uint32:tilt.tilted "
+            "uint64:tilt.tilted.timestamp.ns",
+            "framebuffer 0 64x48 256 1 ashmem mapped 12288", "beginDisplayControl 0", "done"}));
+    // The client's pixels are the picture, pixel for pixel.
+    ASSERT_EQ(system(("convert -size 64x48 -depth 8 rgba:" + dir.Path("received.rgba") + " " +
+                      dir.Path("received.png"))
+                         .c_str()),
+              0);
+    EXPECT_EQ(system(("compare -metric AE " + original + " " + dir.Path("received.png") +
+                      " null: 2>/dev/null")
+                         .c_str()),
+              0);
     // Start-up, the client's display control, then the destructor.
     EXPECT_EQ(dir.Read("mux"), "1\n0\n1\n1\n");
     const auto texts = log.Texts();
