@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -30,6 +31,7 @@ namespace {
 constexpr size_t kBufferHeaderSize = 24;
 constexpr size_t kHandleHeaderSize = 32;
 constexpr size_t kBinderItemSize = 8;
+constexpr size_t kGrowthSlack = 4096;
 
 constexpr size_t align4(size_t n) { return (n + 3) & ~size_t{3}; }
 constexpr size_t align8(size_t n) { return (n + 7) & ~size_t{7}; }
@@ -129,7 +131,10 @@ status_t Parcel::writeBufferObject(const void* buffer, size_t length, size_t* ha
     header.word1 = static_cast<uint32_t>(length64 >> 32);
     size_t headerPos = mData.size();
     size_t dataPos = headerPos + kBufferHeaderSize;
-    // One pass over the bytes: no zero fill before the copy.
+    // Room for this object and the small items that usually follow it, so a
+    // large buffer is copied once (no zero fill, no regrowth right after).
+    size_t needed = align8(dataPos + length) + kGrowthSlack;
+    if (mData.capacity() < needed) mData.reserve(std::max(needed, 2 * mData.capacity()));
     const auto* headerBytes = reinterpret_cast<const uint8_t*>(&header);
     mData.insert(mData.end(), headerBytes, headerBytes + kBufferHeaderSize);
     if (length > 0) {
