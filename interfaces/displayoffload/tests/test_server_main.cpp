@@ -1,7 +1,7 @@
 // Serves a display offload 2.0 test implementation under the instance named
 // by argv[1] until it is signalled; recording unless argv[2] is "quiet"; a
-// 2.1 implementation when argv[3] is "2.1"; beside it a recording navigation
-// implementation under the same instance name.
+// 2.1 implementation when argv[3] is "2.1"; beside it recording navigation
+// and 1.1 implementations under the same instance name.
 
 #include <hidl/HidlTransportSupport.h>
 #include <signal.h>
@@ -11,6 +11,7 @@
 #include <string>
 
 #include "test_display_offload.h"
+#include "test_display_offload_1x.h"
 
 int main(int argc, char** argv) {
     prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlives the test that started it
@@ -31,6 +32,8 @@ int main(int argc, char** argv) {
     }
     ::android::sp<wv_test::TestNavigation> navigation = new wv_test::TestNavigation;
     if (registered == ::android::OK) registered = navigation->registerAsService(instance);
+    ::android::sp<wv_test::TestDisplayOffload11> v11 = new wv_test::TestDisplayOffload11(record);
+    if (registered == ::android::OK) registered = v11->registerAsService(instance);
     if (registered != ::android::OK) {
         std::fprintf(stderr, "cannot register %s\n", instance);
         return 1;
