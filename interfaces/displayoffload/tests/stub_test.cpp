@@ -121,6 +121,15 @@ TEST_F(StubTest, UnreadableArgumentsNeverReachTheImplementation) {
     lying.writeBuffer(&command, 16, &h);
     lying.writeEmbeddedBuffer(command.data(), 2, &child, h, 0);
     EXPECT_EQ(Dispatch(35, lying, &replied), ::android::BAD_VALUE);
+    // A count whose byte length is far beyond any child: refused the same way.
+    Parcel huge;
+    huge.writeInterfaceToken(kToken20);
+    uint8_t header[16] = {};
+    const uint32_t count = 0xffffffffu;
+    std::memcpy(header + 8, &count, 4);
+    huge.writeBuffer(header, 16, &h);
+    huge.writeEmbeddedBuffer(command.data(), 3, &child, h, 0);
+    EXPECT_EQ(Dispatch(35, huge, &replied), ::android::BAD_VALUE);
     EXPECT_EQ(impl_->lastCode(), 0u);
 
     // A method without arguments needs nothing after the token.
