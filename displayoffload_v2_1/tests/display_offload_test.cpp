@@ -4,6 +4,7 @@
 #include <cutils/native_handle.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/socket.h>
 
 #include "DisplayOffload.h"
@@ -18,6 +19,13 @@ using ::android::sp;
 using platform::log::LogCapture;
 using ::testing::Contains;
 using ::testing::Not;
+
+// One read within five seconds; -2 when nothing came.
+ssize_t ReadWithin(int fd, uint8_t* buffer, size_t size) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, 5000) != 1) return -2;
+    return read(fd, buffer, size);
+}
 
 class NoFramebufferMemory : public FramebufferAllocatorSource {
   public:
@@ -190,11 +198,11 @@ TEST(DisplayOffload, SideChannelThroughTheInterface) {
     const uint8_t frame[] = {6, 0, 0, 0, 'h', 'i'};
     ASSERT_EQ(write(fds[0], frame, sizeof(frame)), 6);
     uint8_t echo[16];
-    EXPECT_EQ(read(fds[0], echo, sizeof(echo)), 6);
+    EXPECT_EQ(ReadWithin(fds[0], echo, sizeof(echo)), 6);
     // Destroyed while forwarding: the thread stops before its channels go, the
     // mux returns to 1 and the client's end closes.
     rig.service.clear();
-    EXPECT_EQ(read(fds[0], echo, sizeof(echo)), 0);
+    EXPECT_EQ(ReadWithin(fds[0], echo, sizeof(echo)), 0);
     EXPECT_EQ(rig.dir.Read("mux"), "1\n1\n");
     close(fds[0]);
 }

@@ -163,9 +163,14 @@ TEST(Framebuffer, FailuresGiveNoBitmapAndStillResetTheDisplay) {
         EXPECT_FALSE(rig.bitmap.has_value());
         EXPECT_EQ(rig.allocator.allocations.size(), c.allocations);
         for (const std::string& text : c.logs) EXPECT_THAT(log.Texts(), Contains(text));
-        rig.sim.mcu.WaitForRequests(Device::kDisplay, 2, std::chrono::seconds(2));
-        usleep(10 * 1000);
-        EXPECT_EQ(rig.sim.mcu.Requests(Device::kDisplay).back(), (Bytes{1, 2}));
+        // The display reset comes last, whatever failed.
+        bool reset = false;
+        for (int i = 0; i < 400 && !reset; ++i) {
+            const auto requests = rig.sim.mcu.Requests(Device::kDisplay);
+            reset = !requests.empty() && requests.back() == Bytes{1, 2};
+            if (!reset) usleep(5000);
+        }
+        EXPECT_TRUE(reset);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <android/log.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 
 #include "platform/log/capture.h"
 #include "rpc/BrightnessServiceRPC.h"
@@ -236,7 +237,8 @@ TEST(McuReplies, LateReplyIsDrainedByTheNextDrainingOperation) {
     LogCapture log(LogCapture::Echo::kSilent);
     BrightnessServiceRPC rpc(&s.brightness);
     EXPECT_EQ(rpc.FetchDisplayBrightness(), -1);
-    usleep(250 * 1000);  // the late reply is now waiting in the device
+    pollfd late{s.brightness.GetFd(), POLLIN, 0};
+    ASSERT_EQ(poll(&late, 1, 5000), 1);  // the late reply is now waiting in the device
     EXPECT_EQ(rpc.FetchDisplayBrightness(), 321);
     EXPECT_THAT(log.Texts(),
                 ElementsAre("poll() failed with timeout",
