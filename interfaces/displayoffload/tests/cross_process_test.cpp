@@ -3,10 +3,6 @@
 
 #include <gtest/gtest.h>
 #include <hwbinder/IInterface.h>
-#include <servicemanager/testing/ServiceManagerFixture.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -14,8 +10,7 @@
 
 #include "round_trip.h"
 #include "test_display_offload.h"
-
-extern char** environ;
+#include "test_server.h"
 
 namespace {
 
@@ -25,19 +20,10 @@ using ::android::sp;
 class CrossProcessTest : public testing::Test {
   protected:
     static void SetUpTestSuite() {
-        manager_ = new transport::testing::ServiceManagerFixture;
-        ASSERT_TRUE(manager_->ok());
-        char* argv[] = {const_cast<char*>(WV_TEST_SERVER_PATH), const_cast<char*>("default"),
-                        nullptr};
-        ASSERT_EQ(posix_spawn(&server_, WV_TEST_SERVER_PATH, nullptr, nullptr, argv, environ), 0);
+        server_ = new TestServer({"default"});
+        ASSERT_TRUE(server_->ok());
     }
-    static void TearDownTestSuite() {
-        if (server_ > 0) {
-            kill(server_, SIGKILL);
-            waitpid(server_, nullptr, 0);
-        }
-        delete manager_;
-    }
+    static void TearDownTestSuite() { delete server_; }
     void SetUp() override {
         // getService waits a bounded time for the server to register.
         service_ = V2_0::IDisplayOffload::getService("default");
@@ -45,14 +31,12 @@ class CrossProcessTest : public testing::Test {
         ASSERT_TRUE(service_->isRemote());
     }
 
-    static transport::testing::ServiceManagerFixture* manager_;
-    static pid_t server_;
+    static TestServer* server_;
     sp<V2_0::IDisplayOffload> service_;
     sp<TestDisplayOffload> local_ = new TestDisplayOffload(true);
 };
 
-transport::testing::ServiceManagerFixture* CrossProcessTest::manager_ = nullptr;
-pid_t CrossProcessTest::server_ = -1;
+TestServer* CrossProcessTest::server_ = nullptr;
 
 TEST_F(CrossProcessTest, EveryStatusMethodDeliversByteEqualRecords) {
     ExpectByteEqualDelivery(*service_, *local_);

@@ -2,15 +2,10 @@
 // between two processes.
 
 #include <gtest/gtest.h>
-#include <servicemanager/testing/ServiceManagerFixture.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <vendor/vantor_quorvel/displayoffload/2.0/BpHwDisplayOffloadNavigation.h>
 
 #include "test_display_offload.h"
-
-extern char** environ;
+#include "test_server.h"
 
 namespace {
 
@@ -73,11 +68,8 @@ TEST(NavigationWireTest, IdentityIsItsOwn) {
 }
 
 TEST(NavigationCrossProcessTest, BothMethodsDeliverByteEqualRecords) {
-    transport::testing::ServiceManagerFixture manager;
-    ASSERT_TRUE(manager.ok());
-    pid_t server = -1;
-    char* argv[] = {const_cast<char*>(WV_TEST_SERVER_PATH), const_cast<char*>("default"), nullptr};
-    ASSERT_EQ(posix_spawn(&server, WV_TEST_SERVER_PATH, nullptr, nullptr, argv, environ), 0);
+    TestServer server({"default"});
+    ASSERT_TRUE(server.ok());
     sp<V2_0::IDisplayOffloadNavigation> remote =
         V2_0::IDisplayOffloadNavigation::getService("default");
     sp<TestNavigation> local = new TestNavigation;
@@ -92,8 +84,6 @@ TEST(NavigationCrossProcessTest, BothMethodsDeliverByteEqualRecords) {
     // Two empty vectors are valid too.
     EXPECT_EQ(static_cast<V2_0::Status>(remote->build(direction, {}, {})),
               static_cast<V2_0::Status>(local->build(direction, {}, {})));
-    kill(server, SIGKILL);
-    waitpid(server, nullptr, 0);
 }
 
 }  // namespace

@@ -3,17 +3,12 @@
 // process and between two.
 
 #include <gtest/gtest.h>
-#include <servicemanager/testing/ServiceManagerFixture.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <vendor/vantor_quorvel/displayoffload/1.0/BpHwDisplayOffload.h>
 #include <vendor/vantor_quorvel/displayoffload/1.1/BnHwDisplayOffload.h>
 #include <vendor/vantor_quorvel/displayoffload/1.1/BpHwDisplayOffload.h>
 
 #include "test_display_offload_1x.h"
-
-extern char** environ;
+#include "test_server.h"
 
 namespace {
 
@@ -68,10 +63,7 @@ std::vector<Child> ChildrenOf(const std::vector<uint8_t>& request) {
 class V1xTest : public testing::Test {
   protected:
     status_t Dispatch(uint32_t code, const char* token) {
-        Parcel written, received, reply;
-        written.writeInterfaceToken(token);
-        Deliver(written, &received);
-        return stub_->onTransact(code, received, &reply, 0, [](Parcel&) {});
+        return DispatchTokenOnly(*stub_, code, token);
     }
 
     sp<TestDisplayOffload11> impl_ = new TestDisplayOffload11(true);
@@ -187,25 +179,14 @@ TEST_F(V1xTest, IdentityCarriesThe10Hash) {
 class V1xCrossProcessTest : public testing::Test {
   protected:
     static void SetUpTestSuite() {
-        manager_ = new transport::testing::ServiceManagerFixture;
-        ASSERT_TRUE(manager_->ok());
-        char* argv[] = {const_cast<char*>(WV_TEST_SERVER_PATH), const_cast<char*>("default"),
-                        nullptr};
-        ASSERT_EQ(posix_spawn(&server_, WV_TEST_SERVER_PATH, nullptr, nullptr, argv, environ), 0);
+        server_ = new TestServer({"default"});
+        ASSERT_TRUE(server_->ok());
     }
-    static void TearDownTestSuite() {
-        if (server_ > 0) {
-            kill(server_, SIGKILL);
-            waitpid(server_, nullptr, 0);
-        }
-        delete manager_;
-    }
-    static transport::testing::ServiceManagerFixture* manager_;
-    static pid_t server_;
+    static void TearDownTestSuite() { delete server_; }
+    static TestServer* server_;
 };
 
-transport::testing::ServiceManagerFixture* V1xCrossProcessTest::manager_ = nullptr;
-pid_t V1xCrossProcessTest::server_ = -1;
+TestServer* V1xCrossProcessTest::server_ = nullptr;
 
 TEST_F(V1xCrossProcessTest, A10ClientFindsThe11ServiceAndEveryMethodArrives) {
     sp<V1_0::IDisplayOffload> as10 = V1_0::IDisplayOffload::getService("default");

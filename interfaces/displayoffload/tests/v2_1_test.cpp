@@ -4,11 +4,7 @@
 #include <cutils/trace.h>
 #include <gtest/gtest.h>
 #include <platform/trace/recorder.h>
-#include <servicemanager/testing/ServiceManagerFixture.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vendor/vantor_quorvel/displayoffload/2.1/BnHwDisplayOffload.h>
 #include <vendor/vantor_quorvel/displayoffload/2.1/BpHwDisplayOffload.h>
@@ -16,8 +12,7 @@
 
 #include "round_trip.h"
 #include "test_display_offload.h"
-
-extern char** environ;
+#include "test_server.h"
 
 namespace {
 
@@ -61,10 +56,7 @@ std::vector<std::vector<uint8_t>> Hashes(V2_0::IDisplayOffload& object) {
 class V21Test : public testing::Test {
   protected:
     status_t Dispatch(uint32_t code, const char* token) {
-        Parcel written, received, reply;
-        written.writeInterfaceToken(token);
-        Deliver(written, &received);
-        return stub_->onTransact(code, received, &reply, 0, [](Parcel&) {});
+        return DispatchTokenOnly(*stub_, code, token);
     }
 
     sp<TestDisplayOffload21> impl_ = new TestDisplayOffload21(/*record=*/true);
@@ -191,27 +183,16 @@ TEST(V21DeathTest, CallbackCheckUsesThe21Tag) {
 class V21CrossProcessTest : public testing::Test {
   protected:
     static void SetUpTestSuite() {
-        manager_ = new transport::testing::ServiceManagerFixture;
-        ASSERT_TRUE(manager_->ok());
-        char* argv[] = {const_cast<char*>(WV_TEST_SERVER_PATH), const_cast<char*>("default"),
-                        const_cast<char*>("record"), const_cast<char*>("2.1"), nullptr};
-        ASSERT_EQ(posix_spawn(&server_, WV_TEST_SERVER_PATH, nullptr, nullptr, argv, environ), 0);
+        server_ = new TestServer({"default", "record", "2.1"});
+        ASSERT_TRUE(server_->ok());
     }
-    static void TearDownTestSuite() {
-        if (server_ > 0) {
-            kill(server_, SIGKILL);
-            waitpid(server_, nullptr, 0);
-        }
-        delete manager_;
-    }
+    static void TearDownTestSuite() { delete server_; }
 
-    static transport::testing::ServiceManagerFixture* manager_;
-    static pid_t server_;
+    static TestServer* server_;
     sp<TestDisplayOffload> local_ = new TestDisplayOffload(/*record=*/true);
 };
 
-transport::testing::ServiceManagerFixture* V21CrossProcessTest::manager_ = nullptr;
-pid_t V21CrossProcessTest::server_ = -1;
+TestServer* V21CrossProcessTest::server_ = nullptr;
 
 TEST_F(V21CrossProcessTest, A20ClientFindsAndUsesThe21Service) {
     sp<V2_0::IDisplayOffload> as20 = V2_0::IDisplayOffload::getService("default");

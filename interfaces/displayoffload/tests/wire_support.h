@@ -76,6 +76,15 @@ class RecordingBinder : public FakeBinder {
     }
 };
 
+// A request of only `token`, handed to a stub; the stub's status.
+template <typename Stub>
+status_t DispatchTokenOnly(Stub& stub, uint32_t code, const char* token) {
+    Parcel written, received, reply;
+    written.writeInterfaceToken(token);
+    Deliver(written, &received);
+    return stub.onTransact(code, received, &reply, 0, [](Parcel&) {});
+}
+
 // Delivers each request to a local binder's onTransact as the transport
 // would (payload moved across, reply handed back), without a transport.
 template <typename Stub>
