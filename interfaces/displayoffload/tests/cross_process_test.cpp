@@ -6,6 +6,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <thread>
 
 #include "round_trip.h"
@@ -115,6 +118,55 @@ TEST_F(CrossProcessTest, ProxyReportsTheRemoteIdentity) {
     sp<V2_0::IDisplayOffload> cast = V2_0::IDisplayOffload::castFrom(base);
     ASSERT_NE(cast, nullptr);
     EXPECT_TRUE(cast->ping().isOk());
+}
+
+}  // namespace
+
+namespace {
+
+class Recipient : public ::android::hardware::hidl_death_recipient {
+  public:
+    void serviceDied(uint64_t cookie,
+                     const ::android::wp<::android::hidl::base::V1_0::IBase>&) override {
+        std::lock_guard<std::mutex> lock(m_);
+        cookies_.push_back(cookie);
+        cv_.notify_all();
+    }
+    // The cookies of the notices that arrived within a bounded wait.
+    std::vector<uint64_t> Wait(size_t count) {
+        std::unique_lock<std::mutex> lock(m_);
+        cv_.wait_for(lock, std::chrono::seconds(5), [&] { return cookies_.size() >= count; });
+        return cookies_;
+    }
+
+  private:
+    std::mutex m_;
+    std::condition_variable cv_;
+    std::vector<uint64_t> cookies_;
+};
+
+TEST(DeathNotificationTest, LinkedRecipientsLearnOfTheServersDeath) {
+    auto server = std::make_unique<TestServer>(std::vector<std::string>{"death"});
+    ASSERT_TRUE(server->ok());
+    sp<V2_0::IDisplayOffload> service = V2_0::IDisplayOffload::getService("death");
+    ASSERT_NE(service, nullptr);
+    sp<Recipient> a = new Recipient, b = new Recipient;
+    EXPECT_TRUE(service->linkToDeath(a, 1));
+    EXPECT_TRUE(service->linkToDeath(b, 2));
+    EXPECT_TRUE(service->linkToDeath(b, 3));
+    EXPECT_TRUE(service->unlinkToDeath(b));  // the newer link only
+    EXPECT_FALSE(service->unlinkToDeath(new Recipient));
+    server.reset();
+    EXPECT_EQ(a->Wait(1), std::vector<uint64_t>{1});
+    EXPECT_EQ(b->Wait(1), std::vector<uint64_t>{2});
+    EXPECT_FALSE(service->reset().isOk());
+}
+
+TEST(DeathNotificationTest, LocalObjectsRecordNothing) {
+    sp<V2_0::IDisplayOffload> local = new TestDisplayOffload(false);
+    EXPECT_FALSE(local->linkToDeath(nullptr, 0));
+    EXPECT_TRUE(local->linkToDeath(new Recipient, 0));
+    EXPECT_TRUE(local->unlinkToDeath(new Recipient));
 }
 
 }  // namespace

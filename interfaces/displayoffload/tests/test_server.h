@@ -1,8 +1,9 @@
 #pragma once
 
-// The test server (test_server_main.cpp) in a child process beside a private
-// service manager, for the lifetime of the object. The server dies with its
-// parent, so a killed test leaves nothing behind.
+// The test server (test_server_main.cpp) in a child process, for the
+// lifetime of the object, registered with the process's private service
+// manager (one per test process: the socket directory is read once). The
+// server dies with its parent, so a killed test leaves nothing behind.
 
 #include <servicemanager/testing/ServiceManagerFixture.h>
 #include <signal.h>
@@ -20,7 +21,7 @@ class TestServer {
   public:
     // Arguments after the program name, as test_server_main.cpp reads them.
     explicit TestServer(std::vector<std::string> args) {
-        if (!manager_.ok()) return;
+        if (!Manager().ok()) return;
         std::vector<char*> argv = {const_cast<char*>(WV_TEST_SERVER_PATH)};
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -40,7 +41,11 @@ class TestServer {
     bool ok() const { return pid_ > 0; }
 
   private:
-    transport::testing::ServiceManagerFixture manager_;
+    static transport::testing::ServiceManagerFixture& Manager() {
+        static transport::testing::ServiceManagerFixture manager;
+        return manager;
+    }
+
     pid_t pid_ = -1;
 };
 
