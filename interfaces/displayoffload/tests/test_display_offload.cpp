@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vendor/vantor_quorvel/displayoffload/2.0/BpHwDisplayOffload.h>
 #include <vendor/vantor_quorvel/displayoffload/2.0/BpHwDisplayOffloadNavigation.h>
@@ -445,13 +446,20 @@ Return<V2_0::Status> TestNavigation::build(V2_0::PrimaryDirection direction,
     return static_cast<V2_0::Status>(RequestDigest(binder_->request));
 }
 
-int OpenDescriptorCount() {
+uint64_t InodeOf(int fd) {
+    struct stat st;
+    return fstat(fd, &st) == 0 ? static_cast<uint64_t>(st.st_ino) : 0;
+}
+
+int DescriptorsOf(uint64_t inode) {
     int count = 0;
-    if (DIR* d = opendir("/proc/self/fd")) {
-        while (readdir(d) != nullptr) ++count;
-        closedir(d);
-        count -= 3;  // ".", ".." and the directory's own descriptor
+    DIR* d = opendir("/proc/self/fd");
+    if (d == nullptr) return -1;
+    while (dirent* e = readdir(d)) {
+        int fd = atoi(e->d_name);
+        if (e->d_name[0] != '.' && fd != dirfd(d) && InodeOf(fd) == inode) ++count;
     }
+    closedir(d);
     return count;
 }
 
@@ -464,7 +472,8 @@ hidl_vec<V2_1::OffloadCapability> TestDisplayOffload21::Capabilities() {
 }
 
 Return<void> TestDisplayOffload21::getDorvoPipeVersion(getDorvoPipeVersion_cb _hidl_cb) {
-    _hidl_cb(V2_0::Status::SUCCESS, static_cast<uint32_t>(OpenDescriptorCount()));
+    uint64_t inode = pipeInode_.load();
+    _hidl_cb(V2_0::Status::SUCCESS, inode == 0 ? 0u : static_cast<uint32_t>(DescriptorsOf(inode)));
     return ::android::hardware::Void();
 }
 
@@ -473,6 +482,7 @@ Return<V2_0::Status> TestDisplayOffload21::createDorvoPipe(
     const native_handle_t* h = pipe.getNativeHandle();
     if (h == nullptr || h->numFds != 1 || h->numInts != 0) return V2_0::Status::INVALID_ARGUMENT;
     // The descriptor is the request's: duplicated to be kept, used, let go.
+    pipeInode_ = InodeOf(h->data[0]);
     ::android::base::unique_fd kept(fcntl(h->data[0], F_DUPFD_CLOEXEC, 0));
     if (!kept.ok() || write(kept.get(), "pipe", 4) != 4) return V2_0::Status::FAILED;
     return V2_0::Status::SUCCESS;

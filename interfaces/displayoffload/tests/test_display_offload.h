@@ -161,9 +161,10 @@ class TestDisplayOffloadT : public Interface {
 
 using TestDisplayOffload = TestDisplayOffloadT<V2_0::IDisplayOffload>;
 
-// A 2.1 implementation: the 2.0 methods as above; the pipe version reports
-// how many descriptors this process has open, createDorvoPipe writes "pipe"
-// to the received descriptor, and the capabilities are the samples'.
+// A 2.1 implementation: the 2.0 methods as above; createDorvoPipe writes
+// "pipe" to the received descriptor and notes its inode; the pipe version
+// reports how many descriptors of this process still refer to that inode
+// (0 once the call's request is gone); the capabilities are the samples'.
 class TestDisplayOffload21 : public TestDisplayOffloadT<V2_1::IDisplayOffload> {
   public:
     explicit TestDisplayOffload21(bool record) : TestDisplayOffloadT(record) {}
@@ -173,6 +174,9 @@ class TestDisplayOffload21 : public TestDisplayOffloadT<V2_1::IDisplayOffload> {
     Return<void> getDorvoPipeVersion(getDorvoPipeVersion_cb _hidl_cb) override;
     Return<V2_0::Status> createDorvoPipe(const ::android::hardware::hidl_handle& pipe) override;
     Return<void> getOffloadCapability(getOffloadCapability_cb _hidl_cb) override;
+
+  private:
+    std::atomic<uint64_t> pipeInode_{0};
 };
 
 // The navigation interface, recording like the above: each method answers
@@ -196,7 +200,9 @@ class TestNavigation : public V2_0::IDisplayOffloadNavigation {
     ::android::sp<V2_0::IDisplayOffloadNavigation> recorder_;
 };
 
-// Descriptors open in this process.
-int OpenDescriptorCount();
+// Descriptors of this process that refer to the file with inode `inode`.
+int DescriptorsOf(uint64_t inode);
+// Inode of an open descriptor, 0 when it has none.
+uint64_t InodeOf(int fd);
 
 }  // namespace wv_test

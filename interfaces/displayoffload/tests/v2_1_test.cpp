@@ -124,7 +124,7 @@ TEST_F(V21Test, NewMethodsCarryTheirResults) {
                     ->getDorvoPipeVersion([&](V2_0::Status s, uint32_t version) {
                         ++calls;
                         EXPECT_EQ(s, V2_0::Status::SUCCESS);
-                        EXPECT_GT(version, 0u);
+                        EXPECT_EQ(version, 0u);  // no pipe received yet
                     })
                     .isOk());
     EXPECT_EQ(calls, 2);
@@ -208,15 +208,9 @@ TEST_F(V21CrossProcessTest, A20ClientFindsAndUsesThe21Service) {
 TEST_F(V21CrossProcessTest, PipeDescriptorWorksAndLeaksNowhere) {
     sp<V2_1::IDisplayOffload> service = V2_1::IDisplayOffload::getService("default");
     ASSERT_NE(service, nullptr);
-    auto serverFds = [&] {
-        uint32_t n = 0;
-        EXPECT_TRUE(service->getDorvoPipeVersion([&](auto, uint32_t v) { n = v; }).isOk());
-        return n;
-    };
-    uint32_t serverBefore = serverFds();
-    int clientBefore = OpenDescriptorCount();
     int pair[2];
     ASSERT_EQ(socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, pair), 0);
+    uint64_t inode = InodeOf(pair[1]);
     native_handle_t* h = native_handle_create(1, 0);
     h->data[0] = pair[1];
     EXPECT_EQ(static_cast<V2_0::Status>(service->createDorvoPipe(hidl_handle(h))),
@@ -226,11 +220,14 @@ TEST_F(V21CrossProcessTest, PipeDescriptorWorksAndLeaksNowhere) {
     setsockopt(pair[0], SOL_SOCKET, SO_RCVTIMEO, &bound, sizeof bound);
     EXPECT_EQ(recv(pair[0], got, sizeof got, 0), 4);
     EXPECT_STREQ(got, "pipe");
+    // Only our own end remains here; the server kept no copy past the call.
+    EXPECT_EQ(DescriptorsOf(inode), 1);
+    uint32_t serverCopies = 99;
+    EXPECT_TRUE(service->getDorvoPipeVersion([&](auto, uint32_t n) { serverCopies = n; }).isOk());
+    EXPECT_EQ(serverCopies, 0u);
     native_handle_delete(h);
     close(pair[0]);
     close(pair[1]);
-    EXPECT_EQ(OpenDescriptorCount(), clientBefore);
-    EXPECT_EQ(serverFds(), serverBefore);
 }
 
 }  // namespace
