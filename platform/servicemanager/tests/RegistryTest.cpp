@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <servicemanager/ServiceRegistry.h>
-#include <servicemanager/testing/ServiceManagerFixture.h>
+#include <servicemanager/testing/ServiceManagerSuite.h>
 #include <sys/wait.h>
 #include <transport/ProcessState.h>
 #include <unistd.h>
@@ -52,23 +52,10 @@ bool eventually(F condition) {
     return condition();
 }
 
-class RegistryTest : public ::testing::Test {
+class RegistryTest : public testing::ServiceManagerSuite<2> {
   protected:
-    static void SetUpTestSuite() {
-        manager_ = new testing::ServiceManagerFixture();
-        ProcessState::self()->setMaxThreads(2);
-        ProcessState::self()->startThreadPool();
-    }
-    static void TearDownTestSuite() {
-        delete manager_;
-        manager_ = nullptr;
-    }
-    void SetUp() override { ASSERT_TRUE(manager_->ok()); }
-
-    static testing::ServiceManagerFixture* manager_;
     ServiceRegistry registry_;
 };
-testing::ServiceManagerFixture* RegistryTest::manager_ = nullptr;
 
 // Runs `body` in a forked child that first talks to the manager as root and
 // then becomes nobody; returns the child's exit code.

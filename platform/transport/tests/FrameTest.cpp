@@ -4,7 +4,7 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <servicemanager/testing/ServiceManagerFixture.h>
+#include <servicemanager/testing/ServiceManagerSuite.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <transport/ProcessState.h>
@@ -199,16 +199,7 @@ TEST(FrameTest, ObjectTablesDecodeOnlyWhenConsistent) {
 
 // ---------------------------------------------------------------- real peer
 
-class BadFrameTest : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() { manager_ = new testing::ServiceManagerFixture(); }
-    static void TearDownTestSuite() {
-        delete manager_;
-        manager_ = nullptr;
-    }
-    static testing::ServiceManagerFixture* manager_;
-};
-testing::ServiceManagerFixture* BadFrameTest::manager_ = nullptr;
+class BadFrameTest : public testing::ServiceManagerSuite<0> {};
 
 std::string socketOf(const std::string& dir, pid_t pid) {
     std::string prefix = "p" + std::to_string(pid) + "-";
@@ -253,10 +244,10 @@ std::vector<uint8_t> hello(const std::string& key) {
 }
 
 TEST_F(BadFrameTest, PeerClosesConnectionsThatSendBadFramesAndKeepsServing) {
-    ASSERT_TRUE(manager_->ok());
+    ASSERT_TRUE(manager()->ok());
     test::PeerProcess b("peer.badframes", 2);
     ASSERT_NE(b.object(), nullptr);
-    const std::string path = socketOf(manager_->directory(), b.pid());
+    const std::string path = socketOf(manager()->directory(), b.pid());
     ASSERT_FALSE(path.empty());
     const std::string ownKey = "p" + std::to_string(getpid()) + "-0123456789abcdef";
 

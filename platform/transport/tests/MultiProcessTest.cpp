@@ -5,7 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <servicemanager/ServiceRegistry.h>
-#include <servicemanager/testing/ServiceManagerFixture.h>
+#include <servicemanager/testing/ServiceManagerSuite.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <transport/ProcessState.h>
@@ -85,22 +85,7 @@ class Counter : public LocalObject {
     }
 };
 
-class MultiProcessTest : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() {
-        manager_ = new testing::ServiceManagerFixture();
-        ProcessState::self()->setMaxThreads(2);
-        ProcessState::self()->startThreadPool();
-    }
-    static void TearDownTestSuite() {
-        delete manager_;
-        manager_ = nullptr;
-    }
-    void SetUp() override { ASSERT_TRUE(manager_->ok()); }
-
-    static testing::ServiceManagerFixture* manager_;
-};
-testing::ServiceManagerFixture* MultiProcessTest::manager_ = nullptr;
+class MultiProcessTest : public testing::ServiceManagerSuite<2> {};
 
 TEST_F(MultiProcessTest, TwoWayRoundTripsBytesAndDescriptorsWithoutLeaks) {
     PeerProcess b("echo.roundtrip", 2);
