@@ -4,7 +4,7 @@
 // (sealed against shrinking, so no mapper can be cut short), handed out as a
 // hidl_memory named "ashmem" with one descriptor.
 
-#include "android/hidl/allocator/1.0/IAllocator.h"
+#include <android/hidl/allocator/1.0/IAllocator.h>
 
 namespace android {
 namespace hidl {

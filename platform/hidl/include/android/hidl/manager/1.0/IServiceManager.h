@@ -1,7 +1,7 @@
 #pragma once
 
-// android.hidl.manager@1.0::IServiceManager (hand-written here until the
-// interface compiler builds the base packages). defaultServiceManager()
+// android.hidl.manager@1.0::IServiceManager, process-local (it never crosses
+// processes, so it has no proxy or stub). defaultServiceManager()
 // gives this process's client of the service manager program; HIDL services
 // are registered there as "<descriptor>/<instance>", once for every
 // descriptor of the service's interface chain.

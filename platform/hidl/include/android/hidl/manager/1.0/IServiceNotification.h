@@ -1,8 +1,8 @@
 #pragma once
 
-// android.hidl.manager@1.0::IServiceNotification (hand-written here until the
-// interface compiler builds the base packages). Told of registrations that a
-// client asked the service manager about; called in the client's process.
+// android.hidl.manager@1.0::IServiceNotification. Told of registrations that
+// a client asked the service manager about; called in the client's process
+// only, so it has no proxy or stub.
 
 #include <hidl/HidlSupport.h>
 #include <hidl/Status.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-// android.hidl.memory@1.0::IMemory (hand-written here until the interface
-// compiler builds the base packages): a hidl_memory mapped into this process.
+// android.hidl.memory@1.0::IMemory: a hidl_memory mapped into this process.
+// Local only (getPointer is an address here), so it has no proxy or stub.
 // Writers bracket their writes with update() and commit(), readers their
 // reads with read() and commit().
 
