@@ -1,8 +1,9 @@
 #pragma once
 
-// android.hidl.base@1.0::IBase, the root of every HIDL interface (hand-written
-// here until the interface compiler builds the base packages). Implementations
-// inherit the defaults below; the virtual order is the platform's.
+// android.hidl.base@1.0::IBase, the root of every HIDL interface. It is part of
+// the runtime, not generated: every generated class derives from it and its
+// proxy and stub. Implementations inherit the defaults below; the virtual order
+// is the platform's.
 
 #include <hidl/HidlSupport.h>
 #include <hidl/Status.h>

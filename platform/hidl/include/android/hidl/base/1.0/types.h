@@ -1,7 +1,6 @@
 #pragma once
 
-// android.hidl.base@1.0 types (hand-written here until the interface compiler
-// builds the base packages).
+// android.hidl.base@1.0 types, part of the runtime with IBase.
 
 #include <cstddef>
 #include <cstdint>
