@@ -60,19 +60,7 @@ sp<transport::Object> BHwBinder::transportObject() {
 
 status_t BHwBinder::transact(uint32_t code, const Parcel& data, Parcel* reply, uint32_t flags,
                              TransactCallback callback) {
-    transport::Message request;
-    status_t err = details::parcelToMessage(const_cast<Parcel&>(data), &request);
-    if (err != OK) return err;
-    sp<transport::Object> object = transportObject();
-    bool oneway = (flags & FLAG_ONEWAY) != 0;
-    transport::Message answer;
-    err = object->transact(code, request, oneway ? nullptr : &answer, flags);
-    if (err != OK || oneway) return err;
-    Parcel local;
-    Parcel* out = reply != nullptr ? reply : &local;
-    details::messageToParcel(answer, out);
-    if (callback) callback(*out);
-    return OK;
+    return details::transactParcel(transportObject(), code, data, reply, flags, callback);
 }
 
 status_t BHwBinder::linkToDeath(const sp<DeathRecipient>&, void*, uint32_t) {

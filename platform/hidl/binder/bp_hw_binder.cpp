@@ -70,18 +70,7 @@ BpHwBinder::~BpHwBinder() {
 
 status_t BpHwBinder::transact(uint32_t code, const Parcel& data, Parcel* reply, uint32_t flags,
                               TransactCallback callback) {
-    transport::Message request;
-    status_t err = details::parcelToMessage(const_cast<Parcel&>(data), &request);
-    if (err != OK) return err;
-    bool oneway = (flags & FLAG_ONEWAY) != 0;
-    transport::Message answer;
-    err = mObject->transact(code, request, oneway ? nullptr : &answer, flags);
-    if (err != OK || oneway) return err;
-    Parcel local;
-    Parcel* out = reply != nullptr ? reply : &local;
-    details::messageToParcel(answer, out);
-    if (callback) callback(*out);
-    return OK;
+    return details::transactParcel(mObject, code, data, reply, flags, callback);
 }
 
 status_t BpHwBinder::linkToDeath(const sp<DeathRecipient>& recipient, void* cookie, uint32_t) {

@@ -46,6 +46,22 @@ void messageToParcel(transport::Message& message, Parcel* parcel) {
     message.clear();
 }
 
+status_t transactParcel(const sp<transport::Object>& object, uint32_t code, const Parcel& data,
+                        Parcel* reply, uint32_t flags, const IBinder::TransactCallback& callback) {
+    transport::Message request;
+    status_t err = parcelToMessage(const_cast<Parcel&>(data), &request);
+    if (err != OK) return err;
+    const bool oneway = (flags & IBinder::FLAG_ONEWAY) != 0;
+    transport::Message answer;
+    err = object->transact(code, request, oneway ? nullptr : &answer, flags);
+    if (err != OK || oneway) return err;
+    Parcel local;
+    Parcel* out = reply != nullptr ? reply : &local;
+    messageToParcel(answer, out);
+    if (callback) callback(*out);
+    return OK;
+}
+
 }  // namespace details
 }  // namespace hardware
 }  // namespace android

@@ -17,6 +17,11 @@ status_t parcelToMessage(Parcel& parcel, transport::Message* message);
 // Empties `message` into `parcel`.
 void messageToParcel(transport::Message& message, Parcel* parcel);
 
+// One call on a transport object: `data` goes out as a message; a two-way
+// call's answer lands in `reply` (or a local parcel) and is handed to `callback`.
+status_t transactParcel(const sp<transport::Object>& object, uint32_t code, const Parcel& data,
+                        Parcel* reply, uint32_t flags, const IBinder::TransactCallback& callback);
+
 sp<transport::Object> objectForBinder(const sp<IBinder>& binder);
 sp<IBinder> binderForObject(const sp<transport::Object>& object);
 

@@ -23,6 +23,7 @@ using android::BAD_VALUE;
 using android::OK;
 using android::PERMISSION_DENIED;
 using namespace std::chrono_literals;
+using testing::eventually;
 
 constexpr uid_t kNobody = 65534;
 
@@ -41,16 +42,6 @@ class Listener : public RegistrationListener {
     std::mutex mutex;
     std::vector<std::pair<std::string, bool>> seen;
 };
-
-template <typename F>
-bool eventually(F condition) {
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (condition()) return true;
-        std::this_thread::sleep_for(5ms);
-    }
-    return condition();
-}
 
 class RegistryTest : public testing::ServiceManagerSuite<2> {
   protected:

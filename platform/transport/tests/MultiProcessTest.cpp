@@ -26,6 +26,7 @@ using android::OK;
 using android::status_t;
 using android::base::unique_fd;
 using namespace std::chrono_literals;
+using transport::testing::eventually;
 
 uint32_t countOwnFds() {
     uint32_t n = 0;
@@ -52,17 +53,6 @@ uint32_t ask(const sp<Object>& object, uint32_t code) {
     Message request, reply;
     if (object->transact(code, request, &reply, 0) != OK) return UINT32_MAX;
     return getU32(reply);
-}
-
-// Polls `condition` for up to 5 s.
-template <typename F>
-bool eventually(F condition) {
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (condition()) return true;
-        std::this_thread::sleep_for(5ms);
-    }
-    return condition();
 }
 
 unique_fd memfdWith(const std::string& content) {

@@ -7,9 +7,23 @@
 #include <gtest/gtest.h>
 #include <transport/ProcessState.h>
 
+#include <chrono>
+#include <thread>
+
 #include "servicemanager/testing/ServiceManagerFixture.h"
 
 namespace transport::testing {
+
+// Polls `condition` for up to 5 s: for what another process does in its own time.
+template <typename F>
+bool eventually(F condition) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (condition()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return condition();
+}
 
 template <int PoolThreads>
 class ServiceManagerSuite : public ::testing::Test {
