@@ -179,24 +179,26 @@ Return<void> DisplayOffload::fetchDataSnapshot(fetchDataSnapshot_cb _hidl_cb) {
 }
 
 Return<void> DisplayOffload::readFramebuffer(readFramebuffer_cb _hidl_cb) {
-    std::optional<FramebufferBitmap> bitmap;
-    ServiceStatus status =
-        ReadFramebufferFromMcu(*displayChannel, *seams_.framebufferMemory, *seams_.clock, bitmap);
-    V2_0::BitmapDrawable drawable{};
-    if (status == ServiceStatus::SUCCESS) {
-        auto* memory = dynamic_cast<HidlFramebufferMemory*>(bitmap->memory.get());
-        if (memory == nullptr) {
-            status = ServiceStatus::FAILED;  // memory the interface cannot carry
-        } else {
-            drawable.bitmap.width = bitmap->width;
-            drawable.bitmap.height = bitmap->height;
-            drawable.bitmap.rowBytes = bitmap->rowBytes;
-            drawable.bitmap.format = static_cast<int32_t>(bitmap->format);
-            drawable.bitmap.memory = memory->memory();
-        }
-    }
-    if (status != ServiceStatus::SUCCESS) drawable = V2_0::BitmapDrawable{};
-    _hidl_cb(ToStatus(status), drawable);
+    // The client's answer goes out before the MCU's display service is reset.
+    ReadFramebufferFromMcu(
+        *displayChannel, *seams_.framebufferMemory, *seams_.clock,
+        [&](ServiceStatus status, std::optional<FramebufferBitmap>& bitmap) {
+            V2_0::BitmapDrawable drawable{};
+            if (status == ServiceStatus::SUCCESS) {
+                auto* memory = dynamic_cast<HidlFramebufferMemory*>(bitmap->memory.get());
+                if (memory == nullptr) {
+                    status = ServiceStatus::FAILED;  // memory the interface cannot carry
+                } else {
+                    drawable.bitmap.width = bitmap->width;
+                    drawable.bitmap.height = bitmap->height;
+                    drawable.bitmap.rowBytes = bitmap->rowBytes;
+                    drawable.bitmap.format = static_cast<int32_t>(bitmap->format);
+                    drawable.bitmap.memory = memory->memory();
+                }
+            }
+            if (status != ServiceStatus::SUCCESS) drawable = V2_0::BitmapDrawable{};
+            _hidl_cb(ToStatus(status), drawable);
+        });
     return {};
 }
 

@@ -6,16 +6,15 @@
 
 namespace vendor::vantor_quorvel::displayoffload::implementation {
 
-ServiceStatus ReadFramebufferFromMcu(SolvaneChannel& displayChannel,
-                                     FramebufferAllocatorSource& allocatorSource,
-                                     ServiceClock& clock,
-                                     std::optional<FramebufferBitmap>& bitmap) {
+void ReadFramebufferFromMcu(SolvaneChannel& displayChannel,
+                            FramebufferAllocatorSource& allocatorSource, ServiceClock& clock,
+                            const FramebufferAnswer& answer) {
     ALOGI("Requesting framebuffer from MCU");
     DisplayServiceRPC rpc(&displayChannel);
-    ServiceStatus status = ServiceStatus::FAILED;
-    bitmap.reset();
+    std::optional<FramebufferBitmap> bitmap;
     if (!rpc.RequestFrameRender()) {
         ALOGE("Failed to retrieve framebuffer from MCU: render request failed");
+        answer(ServiceStatus::FAILED, bitmap);
     } else {
         const int64_t start = clock.MonotonicNs();
         bitmap = rpc.ReadFramebuffer(allocatorSource);
@@ -23,13 +22,27 @@ ServiceStatus ReadFramebufferFromMcu(SolvaneChannel& displayChannel,
         if (bitmap) {
             ALOGI("Successfully retrieved %ux%u framebuffer bitmap from MCU in %f seconds",
                   bitmap->width, bitmap->height, static_cast<double>(end - start) / 1e9);
-            status = ServiceStatus::SUCCESS;
+            answer(ServiceStatus::SUCCESS, bitmap);
         } else {
             ALOGE("Failed to retrieve framebuffer from MCU.");
+            answer(ServiceStatus::FAILED, bitmap);
         }
     }
     if (!rpc.Reset()) ALOGE("Failed to reset MCU display service");
-    return status;
+}
+
+ServiceStatus ReadFramebufferFromMcu(SolvaneChannel& displayChannel,
+                                     FramebufferAllocatorSource& allocatorSource,
+                                     ServiceClock& clock,
+                                     std::optional<FramebufferBitmap>& bitmap) {
+    ServiceStatus result = ServiceStatus::FAILED;
+    bitmap.reset();
+    ReadFramebufferFromMcu(displayChannel, allocatorSource, clock,
+                           [&](ServiceStatus status, std::optional<FramebufferBitmap>& read) {
+                               result = status;
+                               bitmap = std::move(read);
+                           });
+    return result;
 }
 
 }  // namespace vendor::vantor_quorvel::displayoffload::implementation

@@ -254,6 +254,24 @@ TEST(DisplayOffload, SnapshotAndFramebufferFailure) {
     EXPECT_EQ(rig.mcu.Requests(Device::kDisplay).back(), (Bytes{1, 2}));
 }
 
+TEST(DisplayOffload, FramebufferAnswerComesBeforeTheDisplayReset) {
+    Rig rig;  // not initialised: the display channel is closed, so the
+              // render request and the reset both fail, each logged
+    LogCapture log(LogCapture::Echo::kSilent);
+    int calls = 0;
+    std::vector<std::string> loggedAtAnswer;
+    rig.service->readFramebuffer([&](Status s, const V2_0::BitmapDrawable&) {
+        ++calls;
+        EXPECT_EQ(s, Status::FAILED);
+        loggedAtAnswer = log.Texts();
+    });
+    EXPECT_EQ(calls, 1);
+    EXPECT_THAT(loggedAtAnswer,
+                Contains("Failed to retrieve framebuffer from MCU: render request failed"));
+    EXPECT_THAT(loggedAtAnswer, Not(Contains("Failed to reset MCU display service")));
+    EXPECT_THAT(log.Texts(), Contains("Failed to reset MCU display service"));
+}
+
 TEST(DisplayOffload, RenderingRoundTripUsesTheFetchedBrightness) {
     Rig rig;
     rig.dir.Write("backlight", "200\n");
