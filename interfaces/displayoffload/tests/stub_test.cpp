@@ -206,6 +206,13 @@ TEST_F(StubTest, CastsAcrossTheBaseAndTheInterface) {
     sp<V2_0::IDisplayOffload> remote = V2_0::IDisplayOffload::castFrom(remoteBase);
     ASSERT_NE(remote, nullptr);
     EXPECT_TRUE(remote->isRemote());
+    // A chain query that fails in transport is handed back, not turned into null.
+    sp<RecordingBinder> dead = new RecordingBinder;
+    dead->transactResult = ::android::DEAD_OBJECT;
+    sp<IBase> deadBase = new V2_0::BpHwDisplayOffload(dead);
+    auto failed = V2_0::IDisplayOffload::castFrom(deadBase);
+    EXPECT_FALSE(failed.isOk());
+    EXPECT_TRUE(failed.isDeadObject());
 }
 
 TEST_F(StubTest, TraceSectionsNameInterfaceMethodAndSide) {
