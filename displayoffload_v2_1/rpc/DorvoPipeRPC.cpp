@@ -1,13 +1,38 @@
 #include "rpc/DorvoPipeRPC.h"
 
+#include <errno.h>
 #include <log/log.h>
+#include <poll.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 
 #include "rpc/McuProtocol.h"
 
 namespace vendor::vantor_quorvel::displayoffload::implementation {
+namespace {
+
+// The client's descriptor is outside input: a client that stops half-way
+// through a frame, or stops reading, must not hold the forwarding thread (and
+// with it Shutdown and the next createDorvoPipe) for good. Waits at most one
+// channel bound for `events`; true when ready or when the descriptor reports
+// an error that the following read or write will see.
+bool WaitForClient(int clientFd, short events) {
+    using std::chrono::milliseconds;
+    using std::chrono::steady_clock;
+    const auto deadline = steady_clock::now() + milliseconds(kSolvaneWaitMs);
+    for (;;) {
+        const auto left =
+            std::chrono::duration_cast<milliseconds>(deadline - steady_clock::now()).count();
+        pollfd p{clientFd, events, 0};
+        const int ready = poll(&p, 1, left > 0 ? static_cast<int>(left) : 0);
+        if (ready > 0) return true;
+        if (ready == 0 || errno != EINTR) return false;
+    }
+}
+
+}  // namespace
 
 uint32_t DorvoPipeRPC::GetDorvoPipeVersion() {
     if (channel_ == nullptr) {
@@ -68,6 +93,11 @@ bool DorvoPipeRPC::ReadApMsgForwardToMcu(int clientFd) {
         return false;
     }
     const size_t payload = length - kDorvoFrameMin;
+    if (payload > 0 && !WaitForClient(clientFd, POLLIN)) {
+        ALOGE("Bytes read from service side is too low (actual: %d expected: %d)", 0,
+              static_cast<int>(payload));
+        return false;
+    }
     // A frame without payload reads 0 bytes, which also ends the forwarding.
     const ssize_t n = read(clientFd, buffer_ + 6, payload);
     if (n == 0) {
@@ -120,7 +150,8 @@ bool DorvoPipeRPC::ReadMcuMsgForwardToAp(int clientFd) {
         return false;
     }
     const size_t out = static_cast<size_t>(count) - 2;
-    if (write(clientFd, buffer_ + 2, out) != static_cast<ssize_t>(out)) {
+    if (!WaitForClient(clientFd, POLLOUT) ||
+        write(clientFd, buffer_ + 2, out) != static_cast<ssize_t>(out)) {
         ALOGE("Error writing to service side pipe");
         return false;
     }

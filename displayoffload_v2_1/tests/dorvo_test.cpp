@@ -147,6 +147,18 @@ TEST(DorvoPipe, FramingErrorsEndTheForwarding) {
          "Error in file descriptors while polling for data, closing thread"},
         {"client stops writing", [](Rig&, Client& c) { shutdown(c.mine, SHUT_WR); },
          "EOF received from service side pipe while reading payload size"},
+        {"client sends a length and stalls", [](Rig&, Client& c) { c.Send(10, ""); },
+         "Bytes read from service side is too low (actual: 0 expected: 6)"},
+        {"client stops reading",
+         [](Rig& r, Client&) {
+             // The MCU keeps talking until the client's side is full.
+             Bytes message = {1, 108, 253, 0, 0, 0};
+             message.resize(255, 'm');
+             for (int i = 0; i < 4000 && r.pipe.IsForwarding(); ++i) {
+                 r.mcu.Inject(Device::kDorvo, message);
+             }
+         },
+         "Error writing to service side pipe"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -157,8 +169,12 @@ TEST(DorvoPipe, FramingErrorsEndTheForwarding) {
         c.act(rig, client);
         ASSERT_TRUE(rig.WaitStopped());
         EXPECT_THAT(log.Texts(), Contains(c.log));
-        // The client sees its end closed (both channels are closed by the thread).
-        EXPECT_EQ(client.Receive(), "");
+        // The client sees its end closed (both channels are closed by the thread),
+        // after whatever was already queued for it.
+        std::string got;
+        while (!(got = client.Receive()).empty() && got != "<timeout>") {
+        }
+        EXPECT_EQ(got, "");
     }
 }
 
