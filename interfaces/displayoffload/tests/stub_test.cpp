@@ -307,6 +307,20 @@ TEST(PassthroughTest, OnewayQueueRefusesBeyond3000WaitingTasks) {
     impl->Release();
 }
 
+// Answers reset with a failed call, which no implementation may do.
+class FailingReset : public TestDisplayOffload {
+  public:
+    FailingReset() : TestDisplayOffload(false) {}
+    ::android::hardware::Return<V2_0::Status> reset() override {
+        return ::android::hardware::Status::fromExceptionCode(-3, "broken");
+    }
+};
+
+TEST(PassthroughDeathTest, FailedCallOfTheImplementationEndsTheProcess) {
+    sp<V2_0::IDisplayOffload> bs = new V2_0::BsDisplayOffload(new FailingReset);
+    EXPECT_DEATH((void)bs->reset().isOk(), "Attempted to retrieve value from failed HIDL call");
+}
+
 TEST(PassthroughTest, ForwardsOnTheCallersThread) {
     sp<TestDisplayOffload> impl = new TestDisplayOffload(true);
     sp<TestDisplayOffload> local = new TestDisplayOffload(true);

@@ -61,9 +61,10 @@ std::string ResultArgNames(const std::string& params) {
     return names;
 }
 
+// `value` names the result type of a method with one result, empty otherwise.
 void EmitForward(const IfaceContext& c, CodeWriter& w, const std::string& name,
                  const std::string& ret, const std::string& params, const std::string& args,
-                 const char* results) {
+                 const char* results, const std::string& value = "") {
     std::string cls = "Bs" + c.base;
     w.Open(ret + " " + cls + "::" + name + "(" + params + ") {");
     w.Line("const bool _hidl_trace = ATRACE_ENABLED();");
@@ -76,6 +77,11 @@ void EmitForward(const IfaceContext& c, CodeWriter& w, const std::string& name,
         w.Line("});");
     } else {
         w.Line("auto _hidl_return = mImpl->" + name + "(" + args + ");");
+        if (!value.empty()) {
+            // Taken out like any caller would: a failed call of the
+            // implementation is a broken contract, not a result to pass on.
+            w.Line("(void)static_cast<" + value + ">(_hidl_return);");
+        }
         w.Line("if (_hidl_trace) ATRACE_END();");
     }
     w.Line("return _hidl_return;");
@@ -155,11 +161,14 @@ void EmitPassthroughSource(const IfaceContext& c, CodeWriter& w) {
             bool cb = ShapeOf(*m) == Shape::kCallback;
             std::string results = ResultParams(*m);
             EmitForward(c, w, m->name, ReturnType(*m), Params(*m), ArgNames(*m, false),
-                        cb ? results.c_str() : nullptr);
+                        cb ? results.c_str() : nullptr,
+                        ShapeOf(*m) == Shape::kValue ? CppType(m->results[0].type) : "");
         }
     }
-    for (const BaseOp& op : kBaseOps)
-        EmitForward(c, w, op.name, op.ret, op.params, op.args, op.results);
+    for (const BaseOp& op : kBaseOps) {
+        bool value = std::string(op.ret) == "::android::hardware::Return<bool>";
+        EmitForward(c, w, op.name, op.ret, op.params, op.args, op.results, value ? "bool" : "");
+    }
     w.Open("::android::hardware::Return<void> " + cls + "::setHALInstrumentation() {");
     w.Line("configureInstrumentation();");
     w.Line("return ::android::hardware::Void();");
