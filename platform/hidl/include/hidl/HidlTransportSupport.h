@@ -54,15 +54,14 @@ inline bool getRequestingSid(const sp<::android::hidl::base::V1_0::IBase>& servi
 int32_t getPidIfSharable();
 bool debuggable();
 
-// castFrom() of generated interfaces.
+// castFrom() of generated interfaces. Null when `parent` is null or its chain
+// lacks `childIndicator`; a chain query that fails in transport comes back as
+// that failure, whatever `emitError` says.
 template <typename IChild, typename IParent, typename BpChild>
 Return<sp<IChild>> castInterface(sp<IParent> parent, const char* childIndicator, bool emitError) {
     if (parent.get() == nullptr) return sp<IChild>(nullptr);
     Return<bool> canCast = canCastInterface(parent.get(), childIndicator, emitError);
-    if (!canCast.isOk()) {
-        if (emitError) return canCast.status();
-        return sp<IChild>(nullptr);
-    }
+    if (!canCast.isOk()) return canCast.status();
     if (!canCast) return sp<IChild>(nullptr);
     if (parent->isRemote()) return sp<IChild>(new BpChild(getOrCreateCachedBinder(parent.get())));
     return sp<IChild>(static_cast<IChild*>(parent.get()));

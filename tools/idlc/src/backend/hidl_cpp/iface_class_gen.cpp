@@ -120,19 +120,8 @@ void EmitInterfaceSource(const IfaceContext& c, CodeWriter& w) {
     for (const std::string& from : others) {
         w.Open(self + " " + n + "::castFrom(const ::android::sp<" + from +
                ">& parent, bool emitError) {");
-        // A chain query that fails in transport is the caller's answer, whatever
-        // emitError says; only a chain without the descriptor gives null.
-        w.Line("if (parent == nullptr) return ::android::sp<" + n + ">(nullptr);");
-        w.Line("::android::hardware::Return<bool> _hidl_canCast =");
-        w.Line("    ::android::hardware::details::canCastInterface(parent.get(), \"" +
-               c.descriptor + "\", emitError);");
-        w.Line("if (!_hidl_canCast.isOk()) return _hidl_canCast.status();");
-        w.Line("if (!_hidl_canCast) return ::android::sp<" + n + ">(nullptr);");
-        w.Open("if (parent->isRemote()) {");
-        w.Line("return ::android::sp<" + n + ">(new BpHw" + c.base +
-               "(::android::hardware::getOrCreateCachedBinder(parent.get())));");
-        w.Close();
-        w.Line("return ::android::sp<" + n + ">(static_cast<" + n + "*>(parent.get()));");
+        w.Line("return ::android::hardware::details::castInterface<" + n + ", " + from + ", BpHw" +
+               c.base + ">(parent, \"" + c.descriptor + "\", emitError);");
         w.Close();
         w.Line();
     }
