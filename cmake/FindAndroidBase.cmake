@@ -7,6 +7,9 @@
 # (unknown pragmas and attributes), so our own code keeps -Werror.
 # android::cutils also pulls in our trace recorder (platform/trace) ahead of
 # the real library, so the atrace calls are recorded instead of dropped.
+# android::base and android::cutils pull in our host shims (platform/host)
+# ahead of the real libraries: the property store, klog, uevents, control
+# files and reboot(2).
 
 include(FindPackageHandleStandardArgs)
 
@@ -36,12 +39,15 @@ if(AndroidBase_FOUND AND NOT TARGET android::log)
     add_library(android::log INTERFACE IMPORTED)
     target_link_libraries(android::log INTERFACE android::log_raw)
     add_library(android::base INTERFACE IMPORTED)
-    target_link_libraries(android::base INTERFACE android::base_raw android::log fmt::fmt)
+    # platform_host is defined by platform/host; resolved at generate time.
+    target_link_libraries(android::base INTERFACE
+        platform_host android::base_raw android::log fmt::fmt)
     add_library(android::utils INTERFACE IMPORTED)
     target_link_libraries(android::utils INTERFACE android::utils_raw android::cutils android::log)
     add_library(android::cutils INTERFACE IMPORTED)
     # platform_trace is defined by platform/trace; resolved at generate time.
-    target_link_libraries(android::cutils INTERFACE platform_trace android::cutils_raw android::log)
+    target_link_libraries(android::cutils INTERFACE
+        platform_trace platform_host android::cutils_raw android::log)
     set(CMAKE_BUILD_RPATH ${CMAKE_BUILD_RPATH} ${_wv_android_libdir})
     set(CMAKE_INSTALL_RPATH ${CMAKE_INSTALL_RPATH} ${_wv_android_libdir})
 endif()
