@@ -7,7 +7,7 @@
 
 #include <new>
 
-#include "wire_support.h"
+#include <hidl/testing/wire_support.h>
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <vendor/vantor_quorvel/displayoffload/2.0/BnHwDisplayOffload.h>
 
-#include "wire_support.h"
+#include <hidl/testing/wire_support.h>
 
 namespace wv_test {
 

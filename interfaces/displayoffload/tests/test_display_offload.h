@@ -20,7 +20,7 @@
 #include <mutex>
 #include <vector>
 
-#include "wire_support.h"
+#include <hidl/testing/wire_support.h>
 
 namespace wv_test {
 

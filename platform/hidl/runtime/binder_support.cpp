@@ -35,6 +35,13 @@ sp<IBinder> getOrCreateCachedBinder(IBase* ifacePtr) {
     return stub;
 }
 
+status_t writeInterfaceToParcel(IBase* iface, Parcel* parcel) {
+    if (iface == nullptr) return parcel->writeStrongBinder(nullptr);
+    sp<IBinder> binder = getOrCreateCachedBinder(iface);
+    if (binder == nullptr) return BAD_TYPE;
+    return parcel->writeStrongBinder(binder);
+}
+
 hidl_binder_death_recipient::hidl_binder_death_recipient(const sp<hidl_death_recipient>& recipient,
                                                          uint64_t cookie, const sp<IBase>& base)
     : mRecipient(recipient), mCookie(cookie), mBase(base) {}

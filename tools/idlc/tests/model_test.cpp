@@ -22,7 +22,9 @@ TEST(ModelTest, UnknownNamesAreReportedWhereUsed) {
         {"package p@1.0;\nenum E : float { A };",
          "s.hal:2: enum 'E' needs an integer underlying type"},
         {"package p@1.0;\ninterface I {};\nstruct S {\n  I i;\n};",
-         "s.hal:4: interface references as values are not supported"},
+         "s.hal:4: interface reference 'I' is only allowed as a method argument or result"},
+        {"package p@1.0;\ninterface I {\n  f(vec<I> all);\n};",
+         "s.hal:3: interface reference 'I' is only allowed as a method argument or result"},
     };
     for (const Case& c : cases) {
         Diagnostics diags;
@@ -31,6 +33,20 @@ TEST(ModelTest, UnknownNamesAreReportedWhereUsed) {
         ASSERT_FALSE(diags.Errors().empty()) << c.source;
         EXPECT_EQ(diags.Errors()[0], c.error);
     }
+}
+
+TEST(ModelTest, InterfacesAreMethodArgumentsAndResults) {
+    Diagnostics diags;
+    sema::Model model({}, diags);
+    const ast::Package* pkg = model.LoadFromSources(
+        "p@1.0", Sources{{"s.hal",
+                          "package p@1.0;\ninterface L {};\n"
+                          "interface I {\n  f(L l, I self) generates (L back);\n};"}});
+    ASSERT_NE(pkg, nullptr) << diags.Text();
+    const ast::Method& f = pkg->Interfaces()[1]->methods[0];
+    EXPECT_EQ(f.args[0].type.decl, pkg->Interfaces()[0]);
+    EXPECT_EQ(f.args[1].type.decl, pkg->Interfaces()[1]);
+    EXPECT_EQ(f.results[0].type.decl, pkg->Interfaces()[0]);
 }
 
 TEST(ModelTest, NestedAndImportedNamesResolve) {

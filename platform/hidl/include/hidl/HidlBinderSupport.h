@@ -5,9 +5,8 @@
 // the conversions between interfaces and binders, and the death-recipient
 // wrapper of proxies.
 //
-//   writing an interface:  parcel->writeStrongBinder(toBinder<IFoo>(iface))
-//   reading an interface:  parcel.readNullableStrongBinder(&binder);
-//                          iface = fromBinder<IFoo, BpHwFoo, BnHwFoo>(binder)
+//   writing an interface:  writeInterfaceToParcel(iface.get(), parcel)
+//   reading an interface:  readInterfaceFromParcel<IFoo, BpHwFoo>(&iface, parcel)
 //   proxy for a cast:      new BpHwFoo(getOrCreateCachedBinder(parent.get()))
 
 #include <hwbinder/IBinder.h>
@@ -49,6 +48,23 @@ sp<IType> fromBinder(const sp<IBinder>& binderIface) {
     Return<bool> canCast = details::canCastInterface(base.get(), IType::descriptor);
     if (!canCast.isOk() || !canCast) return nullptr;
     return static_cast<IType*>(base.get());
+}
+
+// An interface reference as one strong binder item: a proxy's remote binder,
+// a local object's stub, or the null binder for null. BAD_TYPE when a local
+// object has no stub (its interface library is not loaded).
+status_t writeInterfaceToParcel(::android::hidl::base::V1_0::IBase* iface, Parcel* parcel);
+
+// The reference a strong binder item stands for: null for the null binder, a
+// new ProxyType for a remote object, the object itself when it lives in this
+// process. BAD_TYPE when a local object is not an IType.
+template <typename IType, typename ProxyType>
+status_t readInterfaceFromParcel(sp<IType>* iface, const Parcel& parcel) {
+    sp<IBinder> binder;
+    status_t err = parcel.readNullableStrongBinder(&binder);
+    if (err != OK) return err;
+    *iface = fromBinder<IType, ProxyType, void>(binder);
+    return binder != nullptr && *iface == nullptr ? BAD_TYPE : OK;
 }
 
 // Wraps a HIDL death recipient for the binder's death notice.

@@ -19,9 +19,24 @@ sp<::android::hidl::base::V1_0::IBase> wrapPassthroughInternal(
 
 template <typename IType>
 sp<IType> wrapPassthrough(const sp<IType>& iface) {
+    if (iface == nullptr || iface->isRemote()) return iface;
     sp<::android::hidl::base::V1_0::IBase> wrapped = wrapPassthroughInternal(iface);
     if (wrapped == nullptr) return nullptr;
-    return IType::castFrom(wrapped);
+    Return<sp<IType>> cast = IType::castFrom(wrapped);
+    return cast.isOk() ? static_cast<sp<IType>>(cast) : nullptr;
+}
+
+// An interface argument as a passthrough wrapper hands it on: `iface` wrapped
+// (a remote one and null unchanged). When a local one cannot be wrapped, the
+// call fails with EX_TRANSACTION_FAILED "Cannot wrap passthrough interface.".
+template <typename IType>
+Status wrapPassthroughArgument(const sp<IType>& iface, sp<IType>* wrapped) {
+    *wrapped = wrapPassthrough(iface);
+    if (iface != nullptr && *wrapped == nullptr) {
+        return Status::fromExceptionCode(Status::EX_TRANSACTION_FAILED,
+                                         "Cannot wrap passthrough interface.");
+    }
+    return Status::ok();
 }
 
 }  // namespace details

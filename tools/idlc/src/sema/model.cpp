@@ -253,7 +253,10 @@ bool Model::ResolvePackage(ast::Package& pkg) {
 bool Model::ResolveDecl(ast::Package& pkg, const ast::File& file, ast::Decl& decl) {
     bool ok = true;
     for (auto& n : decl.nested) ok = ResolveDecl(pkg, file, *n) && ok;
-    for (auto& field : decl.fields) ok = ResolveType(pkg, file, &decl, field.type) && ok;
+    for (auto& field : decl.fields) {
+        ok = ResolveType(pkg, file, &decl, field.type) && CheckInterfaceUse(file, field.type, false) &&
+             ok;
+    }
     switch (decl.kind) {
         case ast::Decl::Kind::kEnum: {
             if (decl.underlying.kind != ast::TypeRef::Kind::kBuiltin ||
@@ -283,8 +286,12 @@ bool Model::ResolveDecl(ast::Package& pkg, const ast::File& file, ast::Decl& dec
                 decl.parent = decl.extends.decl;
             }
             for (auto& m : decl.methods) {
-                for (auto& a : m.args) ok = ResolveType(pkg, file, &decl, a.type) && ok;
-                for (auto& r : m.results) ok = ResolveType(pkg, file, &decl, r.type) && ok;
+                for (auto* list : {&m.args, &m.results}) {
+                    for (auto& f : *list) {
+                        ok = ResolveType(pkg, file, &decl, f.type) &&
+                             CheckInterfaceUse(file, f.type, true) && ok;
+                    }
+                }
             }
             break;
         }
@@ -348,13 +355,23 @@ bool Model::ResolveType(ast::Package& pkg, const ast::File& file, const ast::Dec
             pkg.dependencies.end()) {
         pkg.dependencies.push_back(from);
     }
-    if (found->kind == ast::Decl::Kind::kInterface && scope &&
-        !(scope->kind == ast::Decl::Kind::kInterface && &type == &scope->extends)) {
-        diags_.Error(file.path, type.line, "interface references as values are not supported");
-        return false;
-    }
     type.decl = found;
     return true;
+}
+
+bool Model::CheckInterfaceUse(const ast::File& file, const ast::TypeRef& type, bool topLevel) {
+    // A reference is a binder object beside the bytes: a method may take or
+    // return one, but records and containers have no place for it.
+    if (type.kind == ast::TypeRef::Kind::kVec || type.kind == ast::TypeRef::Kind::kArray) {
+        return CheckInterfaceUse(file, *type.element, false);
+    }
+    if (topLevel || type.decl == nullptr || type.decl->kind != ast::Decl::Kind::kInterface) {
+        return true;
+    }
+    diags_.Error(file.path, type.line,
+                 "interface reference '" + type.spelled +
+                     "' is only allowed as a method argument or result");
+    return false;
 }
 
 std::string Model::Descriptor(const ast::Decl& iface) {

@@ -62,6 +62,8 @@ class Model {
     bool ResolveDecl(ast::Package& pkg, const ast::File& file, ast::Decl& decl);
     bool ResolveType(ast::Package& pkg, const ast::File& file, const ast::Decl* scope,
                      ast::TypeRef& type);
+    // Interface references only as whole arguments and results.
+    bool CheckInterfaceUse(const ast::File& file, const ast::TypeRef& type, bool topLevel);
     const ast::Decl* Lookup(const ast::Package& pkg, const std::string& dotted) const;
     void LoadHashes(const PackageRoot& root);
 

@@ -80,6 +80,19 @@ void EmitTopLevel(MarshalContext& c, const ast::TypeRef& type, const std::string
         Check(c);
         return;
     }
+    if (IsInterface(type)) {
+        if (c.dir == Direction::kWrite) {
+            c.w.Line("_hidl_err = ::android::hardware::writeInterfaceToParcel(" + expr + ".get(), " +
+                     c.parcel + ");");
+        } else {
+            const ast::Decl& iface = *type.decl;
+            c.w.Line("_hidl_err = ::android::hardware::readInterfaceFromParcel<" +
+                     QualifiedName(iface) + ", ::" + Namespace(*iface.package) + "::BpHw" +
+                     BaseName(iface.name) + ">(&" + expr + ", " + c.parcel + ");");
+        }
+        Check(c);
+        return;
+    }
     if (type.kind == ast::TypeRef::Kind::kBuiltin && type.builtin == ast::Builtin::kHandle) {
         if (c.dir == Direction::kWrite) {
             c.w.Line("_hidl_err = " + c.parcel + "->writeNativeHandleNoDup(" + expr + ");");

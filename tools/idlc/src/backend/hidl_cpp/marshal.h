@@ -28,9 +28,10 @@ struct MarshalContext {
 void EmitChildren(MarshalContext& c, const ast::TypeRef& type, const std::string& expr,
                   const std::string& parentHandle, const std::string& offset);
 
-// A whole top-level value: scalars by their parcel call; everything else as a
-// top-level buffer followed by its children. For reads, `expr` names a
-// `const T*` local that receives the view into the parcel (scalars: a T local).
+// A whole top-level value: scalars by their parcel call, interface references
+// as one binder item, everything else as a top-level buffer followed by its
+// children. For reads, `expr` names a `const T*` local that receives the view
+// into the parcel (scalars: a T local; interfaces: an sp<I> local).
 void EmitTopLevel(MarshalContext& c, const ast::TypeRef& type, const std::string& expr);
 
 }  // namespace idlc::hidl_cpp

@@ -99,6 +99,11 @@ bool IsEnum(const ast::TypeRef& type) {
     return type.kind == ast::TypeRef::Kind::kNamed && type.decl->kind == ast::Decl::Kind::kEnum;
 }
 
+bool IsInterface(const ast::TypeRef& type) {
+    return type.kind == ast::TypeRef::Kind::kNamed &&
+           type.decl->kind == ast::Decl::Kind::kInterface;
+}
+
 bool IsScalar(const ast::TypeRef& type) {
     if (IsEnum(type)) return true;
     return type.kind == ast::TypeRef::Kind::kBuiltin && type.builtin != ast::Builtin::kString &&

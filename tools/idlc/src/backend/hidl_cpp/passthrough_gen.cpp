@@ -1,6 +1,7 @@
 // The passthrough wrapper Bs<Name>: every method forwarded on the caller's
 // thread inside its trace section; oneway calls (and the base
-// notifySyspropsChanged) queued on the wrapper's task runner.
+// notifySyspropsChanged) queued on the wrapper's task runner; interface
+// arguments handed on in their own wrappers.
 
 #include "backend/hidl_cpp/iface_context.h"
 #include "backend/hidl_cpp/method_info.h"
@@ -61,14 +62,42 @@ std::string ResultArgNames(const std::string& params) {
     return names;
 }
 
-// `value` names the result type of a method with one result, empty otherwise.
+// Interface arguments reach the implementation in their own passthrough
+// wrappers (remote ones and null as they are). A local one that cannot be
+// wrapped fails the call before the implementation runs. Returns the argument
+// list with the wrapped names in place.
+std::string EmitWrappedArguments(CodeWriter& w, const ast::Method* m, const std::string& args) {
+    if (m == nullptr) return args;
+    std::string out;
+    for (const ast::Field& a : m->args) {
+        std::string name = a.name;
+        if (IsInterface(a.type)) {
+            name = "_hidl_wrapped_" + a.name;
+            w.Line(CppType(a.type) + " " + name + ";");
+            w.Line("::android::hardware::Status _hidl_wrap_" + a.name +
+                   " = ::android::hardware::details::wrapPassthroughArgument(" + a.name + ", &" +
+                   name + ");");
+            w.Open("if (!_hidl_wrap_" + a.name + ".isOk()) {");
+            w.Line("if (_hidl_trace) ATRACE_END();");
+            w.Line("return _hidl_wrap_" + a.name + ";");
+            w.Close();
+        }
+        out += (out.empty() ? "" : ", ") + name;
+    }
+    return out;
+}
+
+// `value` names the result type of a method with one result, empty otherwise;
+// `m` is the method of a declared one (null for the base operations).
 void EmitForward(const IfaceContext& c, CodeWriter& w, const std::string& name,
-                 const std::string& ret, const std::string& params, const std::string& args,
-                 const char* results, const std::string& value = "") {
+                 const std::string& ret, const std::string& params, std::string args,
+                 const char* results, const std::string& value = "",
+                 const ast::Method* m = nullptr) {
     std::string cls = "Bs" + c.base;
     w.Open(ret + " " + cls + "::" + name + "(" + params + ") {");
     w.Line("const bool _hidl_trace = ATRACE_ENABLED();");
     w.Line("if (_hidl_trace) ATRACE_BEGIN(\"" + c.TraceName(name, "passthrough") + "\");");
+    args = EmitWrappedArguments(w, m, args);
     if (results) {
         std::string sep = args.empty() ? "" : ", ";
         w.Line("auto _hidl_return = mImpl->" + name + "(" + args + sep + "[&](" + results + ") {");
@@ -90,11 +119,12 @@ void EmitForward(const IfaceContext& c, CodeWriter& w, const std::string& name,
 }
 
 void EmitQueued(const IfaceContext& c, CodeWriter& w, const std::string& name,
-                const std::string& params, const std::string& args) {
+                const std::string& params, std::string args, const ast::Method* m = nullptr) {
     std::string cls = "Bs" + c.base;
     w.Open("::android::hardware::Return<void> " + cls + "::" + name + "(" + params + ") {");
     w.Line("const bool _hidl_trace = ATRACE_ENABLED();");
     w.Line("if (_hidl_trace) ATRACE_BEGIN(\"" + c.TraceName(name, "passthrough") + "\");");
+    args = EmitWrappedArguments(w, m, args);
     std::string captures = args.empty() ? "" : ", " + args;
     w.Line("::android::sp<" + c.name + "> impl = mImpl;");
     w.Line("return addOnewayTask([impl, _hidl_trace" + captures + "] {");
@@ -156,13 +186,13 @@ void EmitPassthroughSource(const IfaceContext& c, CodeWriter& w) {
     w.Line();
     for (const auto& [decl, m] : c.methods) {
         if (m->oneway) {
-            EmitQueued(c, w, m->name, Params(*m), ArgNames(*m));
+            EmitQueued(c, w, m->name, Params(*m), ArgNames(*m), m);
         } else {
             bool cb = ShapeOf(*m) == Shape::kCallback;
             std::string results = ResultParams(*m);
             EmitForward(c, w, m->name, ReturnType(*m), Params(*m), ArgNames(*m, false),
                         cb ? results.c_str() : nullptr,
-                        ShapeOf(*m) == Shape::kValue ? CppType(m->results[0].type) : "");
+                        ShapeOf(*m) == Shape::kValue ? CppType(m->results[0].type) : "", m);
         }
     }
     for (const BaseOp& op : kBaseOps) {

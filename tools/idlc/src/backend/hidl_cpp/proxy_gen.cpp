@@ -73,7 +73,7 @@ void EmitMarshaller(const IfaceContext& c, CodeWriter& w, const ast::Method& m) 
         w.Line("if (_hidl_read_err != ::android::OK || !_hidl_status.isOk()) return;");
         std::string call;
         for (const ast::Field& r : m.results) {
-            if (IsScalar(r.type)) {
+            if (IsScalar(r.type) || IsInterface(r.type)) {
                 w.Line(CppType(r.type) + " _hidl_out_" + r.name + "{};");
                 call += std::string(call.empty() ? "" : ", ") + "_hidl_out_" + r.name;
             } else {

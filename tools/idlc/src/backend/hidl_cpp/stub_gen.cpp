@@ -24,8 +24,9 @@ std::string CallArgs(const ast::Method& m) {
     std::string out;
     for (const ast::Field& a : m.args) {
         if (!out.empty()) out += ", ";
-        bool byValue = IsScalar(a.type) || (a.type.kind == ast::TypeRef::Kind::kBuiltin &&
-                                            a.type.builtin == ast::Builtin::kHandle);
+        bool byValue = IsScalar(a.type) || IsInterface(a.type) ||
+                       (a.type.kind == ast::TypeRef::Kind::kBuiltin &&
+                        a.type.builtin == ast::Builtin::kHandle);
         out += byValue ? a.name : "*" + a.name;
     }
     return out;
@@ -33,7 +34,7 @@ std::string CallArgs(const ast::Method& m) {
 
 void EmitArgReads(const IfaceContext& c, CodeWriter& w, const ast::Method& m) {
     for (const ast::Field& a : m.args) {
-        if (IsScalar(a.type)) {
+        if (IsScalar(a.type) || IsInterface(a.type)) {
             w.Line(CppType(a.type) + " " + a.name + "{};");
         } else if (a.type.kind == ast::TypeRef::Kind::kBuiltin &&
                    a.type.builtin == ast::Builtin::kHandle) {
@@ -90,6 +91,8 @@ void EmitHandler(const IfaceContext& c, CodeWriter& w, const ast::Method& m) {
             w.Line(
                 "::android::hardware::writeToParcel(::android::hardware::Status::ok(), "
                 "_hidl_reply);");
+        } else {
+            w.Line("(void)_hidl_reply;  // a oneway call has no reply");
         }
         w.Line("(void)_hidl_cb;");
         w.Line("return ::android::OK;");

@@ -56,6 +56,7 @@ class RecordingBinder : public FakeBinder {
     uint32_t flags = 0;
     int calls = 0;
     std::vector<uint8_t> request;
+    std::vector<sp<IBinder>> requestBinders;
 
     status_t transact(uint32_t c, const Parcel& data, Parcel* reply, uint32_t f,
                       TransactCallback callback) override {
@@ -63,6 +64,7 @@ class RecordingBinder : public FakeBinder {
         code = c;
         flags = f;
         request.assign(data.data(), data.data() + data.dataSize());
+        requestBinders = data.binders();
         if (transactResult != ::android::OK) return transactResult;
         Parcel written;
         writeReply(&written);
@@ -144,6 +146,11 @@ class WireReader {
         std::memcpy(&v, &b_[pos_], 4);
         pos_ += 4;
         return v;
+    }
+    // A strong binder item: its index into the parcel's binders (~0u for null).
+    uint32_t Binder() {
+        if (U32() != Parcel::kBinderTag) ok_ = false;
+        return U32();
     }
     WireBuffer Buffer() {
         WireBuffer out;
