@@ -35,7 +35,25 @@ namespace {
 
 constexpr uint64_t kWakeTag = 1;
 constexpr uint64_t kListenTag = 2;
-constexpr uint32_t kConnectionEvents = EPOLLIN | EPOLLRDHUP | EPOLLONESHOT;
+// How often one pool thread looks for connections past their deadlines.
+constexpr int kSweepPeriodMs = 250;
+
+int64_t nowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// Errors of connect() that mean nobody listens under the key any more.
+bool peerIsGone(int error) {
+    return error == -ECONNREFUSED || error == -ENOENT || error == -ENOTDIR;
+}
+
+// True when the other end of `fd` has hung up.
+bool hungUp(int fd) {
+    pollfd p{fd, POLLRDHUP, 0};
+    return poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLRDHUP | POLLERR | POLLNVAL)) != 0;
+}
 
 // Path of the own listening socket, for removal at exit.
 char gListenPath[108];
@@ -210,20 +228,66 @@ void Runtime::shutdown() {
 void Runtime::serveLoop() {
     while (!shutdown_.load()) {
         epoll_event ev{};
-        int n = epoll_wait(epollFd_.get(), &ev, 1, 1000);
-        if (n <= 0 || shutdown_.load()) continue;
+        int n = epoll_wait(epollFd_.get(), &ev, 1, waitTimeoutMs());
+        if (shutdown_.load()) break;
+        int64_t due = nextSweepMs_.load();
+        if (nowMs() >= due && nextSweepMs_.compare_exchange_strong(due, nowMs() + kSweepPeriodMs)) {
+            sweep();
+        }
+        if (n <= 0) continue;
         if (ev.data.u64 == kWakeTag) continue;
         if (ev.data.u64 == kListenTag) {
             handleListen();
             continue;
         }
+        const uint64_t serial = ev.data.u64 >> 32;
+        const uint32_t tag = static_cast<uint32_t>(ev.data.u64);
         std::shared_ptr<Connection> connection;
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            auto it = connections_.find(ev.data.u64);
+            auto it = connections_.find(serial);
             if (it != connections_.end()) connection = it->second;
         }
-        if (connection != nullptr) handleReadable(connection);
+        if (connection == nullptr) continue;
+        {
+            std::lock_guard<std::mutex> lock(connection->mutex);
+            if (!connection->armed || connection->armTag != tag) continue;  // re-armed since
+            connection->armed = false;
+        }
+        handleEvent(connection, ev.events);
+    }
+}
+
+int Runtime::waitTimeoutMs() {
+    int timeout = kSweepPeriodMs;
+    if (listenPaused_.load()) {
+        int64_t left;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            left = listenRetryAtMs_ - nowMs();
+        }
+        if (left <= 0) {
+            resumeListening();
+        } else if (left < timeout) {
+            timeout = static_cast<int>(left);
+        }
+    }
+    return timeout;
+}
+
+void Runtime::sweep() {
+    std::vector<std::shared_ptr<Connection>> late;
+    const int64_t now = nowMs();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (auto& [serial, c] : connections_) {
+            int64_t in = c->inDeadline.load(), out = c->outDeadline.load();
+            if ((in != 0 && now >= in) || (out != 0 && now >= out)) late.push_back(c);
+        }
+    }
+    for (auto& c : late) {
+        warnMalformed("dropping a connection that stalled", c->peerKey);
+        dropConnection(c);
     }
 }
 
@@ -283,7 +347,8 @@ std::shared_ptr<Connection> Runtime::openConnection(const std::string& key, Conn
     if (*error != OK) return nullptr;
     int fd = connectTo(directory_ + "/" + key);
     if (fd < 0) {
-        *error = DEAD_OBJECT;
+        // Out of descriptors or memory here says nothing about the peer.
+        *error = peerIsGone(fd) ? DEAD_OBJECT : android::NO_MEMORY;
         return nullptr;
     }
     auto c = std::make_shared<Connection>();
@@ -308,10 +373,10 @@ std::shared_ptr<Connection> Runtime::openConnection(const std::string& key, Conn
 bool Runtime::ensureControl(const std::shared_ptr<Peer>& peer) {
     if (peer->dead.load()) return false;
     std::shared_ptr<Connection> opened;
+    status_t error = OK;
     {
         std::lock_guard<std::mutex> lock(peer->mutex);
         if (peer->controlOut != nullptr) return true;
-        status_t error;
         opened = openConnection(peer->key, ConnectionRole::kControl, &error);
         if (opened != nullptr) {
             ucred cred{};
@@ -323,7 +388,7 @@ bool Runtime::ensureControl(const std::shared_ptr<Peer>& peer) {
         }
     }
     if (opened == nullptr) {
-        peerDied(peer->key);
+        if (error == DEAD_OBJECT) peerDied(peer->key);
         return false;
     }
     addToEpoll(opened);
@@ -331,29 +396,77 @@ bool Runtime::ensureControl(const std::shared_ptr<Peer>& peer) {
 }
 
 void Runtime::addToEpoll(const std::shared_ptr<Connection>& c) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    c->serial = nextSerial_++;
-    connections_[c->serial] = c;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        c->serial = nextSerial_++;
+        connections_[c->serial] = c;
+    }
+    std::lock_guard<std::mutex> lock(c->mutex);
+    armLocked(*c, EPOLL_CTL_ADD);
+}
+
+void Runtime::armLocked(Connection& c, int op) {
+    // While replies wait to be sent nothing more is read: a peer that sends
+    // calls but reads no answers stalls only itself.
     epoll_event ev{};
-    ev.events = kConnectionEvents;
-    ev.data.u64 = c->serial;
-    epoll_ctl(epollFd_.get(), EPOLL_CTL_ADD, c->fd.get(), &ev);
+    ev.events = EPOLLRDHUP | EPOLLONESHOT | (c.out.empty() ? EPOLLIN : EPOLLOUT);
+    ev.data.u64 = (c.serial << 32) | ++c.armTag;
+    c.armed = true;
+    epoll_ctl(epollFd_.get(), op, c.fd.get(), &ev);
 }
 
 void Runtime::rearm(const std::shared_ptr<Connection>& c) {
+    std::lock_guard<std::mutex> lock(c->mutex);
     if (c->closed.load()) return;
-    epoll_event ev{};
-    ev.events = kConnectionEvents;
-    ev.data.u64 = c->serial;
-    epoll_ctl(epollFd_.get(), EPOLL_CTL_MOD, c->fd.get(), &ev);
+    armLocked(*c, EPOLL_CTL_MOD);
 }
 
 void Runtime::closeConnection(const std::shared_ptr<Connection>& c) {
     if (c->closed.exchange(true)) return;
     epoll_ctl(epollFd_.get(), EPOLL_CTL_DEL, c->fd.get(), nullptr);
     ::shutdown(c->fd.get(), SHUT_RDWR);
+    std::deque<OutgoingMessage> dropped;  // their descriptors close outside the locks
+    {
+        std::lock_guard<std::mutex> lock(c->mutex);
+        dropped.swap(c->out);
+    }
     std::lock_guard<std::mutex> lock(mutex_);
     connections_.erase(c->serial);
+}
+
+void Runtime::dropConnection(const std::shared_ptr<Connection>& c) {
+    closeConnection(c);
+    if (c->role == ConnectionRole::kControl && !c->peerKey.empty()) peerDied(c->peerKey);
+}
+
+status_t Runtime::queueSend(const std::shared_ptr<Connection>& c, OutgoingMessage&& m) {
+    std::lock_guard<std::mutex> lock(c->mutex);
+    if (c->closed.load()) return DEAD_OBJECT;
+    if (c->out.empty()) {
+        status_t st = sendAvailable(c->fd.get(), &m);
+        if (st != android::WOULD_BLOCK) return st;
+    }
+    if (c->out.size() >= kMaxQueuedMessagesPerConnection) return android::NO_MEMORY;
+    if (c->out.empty()) c->outDeadline.store(nowMs() + kCallTimeoutMs);
+    c->out.push_back(std::move(m));
+    // Armed for reading: arm for writing instead. Otherwise the thread that
+    // handles the connection arms it when done.
+    if (c->armed) armLocked(*c, EPOLL_CTL_MOD);
+    return OK;
+}
+
+status_t Runtime::flushQueue(const std::shared_ptr<Connection>& c) {
+    std::deque<OutgoingMessage> sent;  // their descriptors close outside the lock
+    std::lock_guard<std::mutex> lock(c->mutex);
+    while (!c->out.empty()) {
+        status_t st = sendAvailable(c->fd.get(), &c->out.front());
+        if (st == android::WOULD_BLOCK) return OK;
+        if (st != OK) return st;
+        sent.push_back(std::move(c->out.front()));
+        c->out.pop_front();
+        c->outDeadline.store(c->out.empty() ? 0 : nowMs() + kCallTimeoutMs);
+    }
+    return OK;
 }
 
 bool Runtime::controlHungUp(const std::shared_ptr<Peer>& peer) {
@@ -362,9 +475,8 @@ bool Runtime::controlHungUp(const std::shared_ptr<Peer>& peer) {
         std::lock_guard<std::mutex> lock(peer->mutex);
         c = peer->controlOut;
     }
-    if (c == nullptr) return !ensureControl(peer);
-    pollfd p{c->fd.get(), POLLRDHUP, 0};
-    return poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLRDHUP | POLLERR | POLLNVAL)) != 0;
+    if (c == nullptr) return !ensureControl(peer) && peer->dead.load();
+    return hungUp(c->fd.get());
 }
 
 void Runtime::peerDied(const std::string& key) {
@@ -374,14 +486,11 @@ void Runtime::peerDied(const std::string& key) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         auto it = peers_.find(key);
-        if (it == peers_.end()) {
-            // Never known alive: remember it dead so lookups fail fast.
-            peer = std::make_shared<Peer>(key);
-            peer->dead.store(true);
-            peers_[key] = peer;
-            return;
-        }
+        if (it == peers_.end()) return;
         peer = it->second;
+        // The entry goes with the peer: what still refers to it keeps the
+        // object, and a later reference to the key starts afresh.
+        peers_.erase(it);
         if (peer->dead.exchange(true)) return;
         for (auto p = proxies_.lower_bound({key, 0}); p != proxies_.end() && p->first.first == key;
              ++p) {
@@ -393,9 +502,19 @@ void Runtime::peerDied(const std::string& key) {
         }
     }
     for (auto& c : connections) closeConnection(c);
+    std::vector<std::weak_ptr<Lane>> lanes;
     {
         std::lock_guard<std::mutex> lock(peer->mutex);
         peer->controlOut.reset();
+        lanes.swap(peer->lanes);
+    }
+    // Every thread's idle lane to the peer closes now; one in use closes when
+    // its call returns.
+    for (auto& weak : lanes) {
+        if (std::shared_ptr<Lane> lane = weak.lock()) {
+            std::lock_guard<std::mutex> lock(lane->mutex);
+            if (!lane->inUse) closeLaneLocked(*lane);
+        }
     }
     std::vector<sp<LocalObject>> drop;
     exports_.peerDied(key, &drop);
@@ -413,17 +532,17 @@ void Runtime::sendControl(const std::shared_ptr<Peer>& peer, FrameKind kind, uin
         c = peer->controlOut;
     }
     if (c == nullptr) return;
-    FrameHeader h;
-    h.kind = kind;
-    h.target = target;
-    h.code = code;
-    h.dataSize = static_cast<uint32_t>(data.size());
-    std::lock_guard<std::mutex> lock(c->sendMutex);
-    status_t st = sendMessage(c->fd.get(), h, reinterpret_cast<const uint8_t*>(data.data()),
-                              data.size(), {}, {});
-    // A dead peer is noticed through its hang-up; anything else is worth a line.
+    OutgoingMessage m;
+    m.header.kind = kind;
+    m.header.target = target;
+    m.header.code = code;
+    m.header.dataSize = static_cast<uint32_t>(data.size());
+    m.data.assign(data.begin(), data.end());
+    status_t st = queueSend(c, std::move(m));
+    // A dead peer is noticed through its hang-up; one that reads nothing is dropped.
     if (st != OK && st != DEAD_OBJECT) {
-        ALOGW("control message to %s failed: %d", peer->key.c_str(), st);
+        ALOGW("control message to %s failed: %d; dropping the peer", peer->key.c_str(), st);
+        dropConnection(c);
     }
 }
 
@@ -549,6 +668,16 @@ status_t Runtime::decodeMessage(ReceivedMessage& in, Message* out) {
         OK) {
         return BAD_VALUE;
     }
+    {
+        // Each process not known yet costs a peer entry and a connect: a
+        // message may name only a few.
+        std::set<std::string> unknown;
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (const WireObject& w : wire) {
+            if (!w.key.empty() && w.key != key_ && peers_.count(w.key) == 0) unknown.insert(w.key);
+        }
+        if (unknown.size() > kMaxNewPeersPerMessage) return BAD_VALUE;
+    }
     out->objects.clear();
     out->objects.reserve(wire.size());
     for (const WireObject& w : wire) {
@@ -586,20 +715,30 @@ status_t Runtime::transact(Proxy& proxy, uint32_t code, Message& data, Message* 
     // A call back into a process whose call this thread is serving goes over
     // that call's lane, to the thread waiting there.
     int fd = oneway ? -1 : ts.incomingLane(peer->key);
-    const bool ownLane = fd < 0;
-    if (ownLane) {
-        fd = ts.lane(peer->key);
-        if (fd < 0) {
+    std::shared_ptr<Lane> lane;
+    if (fd < 0) {
+        lane = ts.acquireLane(peer);
+        if (lane == nullptr) {
             std::shared_ptr<Connection> c = openConnection(peer->key, ConnectionRole::kLane, &st);
             if (c == nullptr) {
                 if (controlHungUp(peer)) peerDied(peer->key);
                 return st;
             }
             unregisterTransportFd(c->fd.get());
-            fd = c->fd.get();
-            ts.setLane(peer->key, unique_fd(c->fd.release()));
+            lane = ts.addLane(peer, unique_fd(c->fd.release()));
         }
+        fd = lane->fd.get();
     }
+    // The lane is given back when the call ends, closed when it failed.
+    bool laneOk = false;
+    struct LaneUse {
+        ThreadState& ts;
+        const std::shared_ptr<Lane>& lane;
+        const bool& ok;
+        ~LaneUse() {
+            if (lane != nullptr) ts.releaseLane(lane, ok);
+        }
+    } laneUse{ts, lane, laneOk};
 
     std::vector<uint8_t> table;
     std::vector<uint64_t> exported;
@@ -615,23 +754,22 @@ status_t Runtime::transact(Proxy& proxy, uint32_t code, Message& data, Message* 
     st = sendMessage(fd, h, data.data.data(), data.data.size(), table, data.fds);
     if (st != OK) {
         undoExports(exported, peer->key);
-        if (ownLane) ts.closeLane(peer->key);
         if (controlHungUp(peer)) peerDied(peer->key);
         return st;
     }
-    if (oneway) return OK;
+    if (oneway) {
+        laneOk = true;
+        return OK;
+    }
 
     status_t replyStatus = OK;
     st = waitForReply(fd, peer->key, reply, &replyStatus);
     if (st != OK) {
-        if (ownLane) {
-            ts.closeLane(peer->key);
-        } else {
-            ::shutdown(fd, SHUT_RDWR);
-        }
+        if (lane == nullptr) ::shutdown(fd, SHUT_RDWR);
         if (st == DEAD_OBJECT && controlHungUp(peer)) peerDied(peer->key);
         return st;
     }
+    laneOk = true;
     return replyStatus;
 }
 
@@ -664,33 +802,123 @@ status_t Runtime::waitForReply(int fd, const std::string& peerKey, Message* repl
 void Runtime::handleListen() {
     for (;;) {
         int fd = accept4(listenFd_.get(), nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0) return;
+        if (fd < 0) {
+            int error = errno;
+            if (error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM) {
+                pauseListening(error);
+            }
+            return;
+        }
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (listenBackoffMs_ != 0) {
+                ALOGI("accepting connections again");
+                listenBackoffMs_ = 0;
+            }
+        }
         configureSocket(fd);
         auto c = std::make_shared<Connection>();
         c->fd.reset(fd);
         registerTransportFd(fd);
+        c->inDeadline.store(nowMs() + kFragmentTimeoutMs);  // to greet
         addToEpoll(c);
     }
 }
 
-void Runtime::handleReadable(const std::shared_ptr<Connection>& c) {
-    ReceivedMessage in;
-    status_t st = receiveMessage(c->fd.get(), 0, &in);
-    if (st == TIMED_OUT) {
+void Runtime::pauseListening(int error) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (listenPaused_.load() || !listenFd_.ok()) return;
+    // The listener stays level-triggered in the shared set: left there it
+    // would wake every pool thread for as long as the limit holds.
+    epoll_ctl(epollFd_.get(), EPOLL_CTL_DEL, listenFd_.get(), nullptr);
+    if (listenBackoffMs_ == 0) {
+        ALOGW("cannot accept connections (%s); pausing while serving the others",
+              strerror(error));
+        listenBackoffMs_ = kAcceptBackoffFirstMs;
+    } else {
+        listenBackoffMs_ = std::min(listenBackoffMs_ * 2, kAcceptBackoffMaxMs);
+    }
+    listenRetryAtMs_ = nowMs() + listenBackoffMs_;
+    listenPaused_.store(true);
+}
+
+void Runtime::resumeListening() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!listenPaused_.load() || !listenFd_.ok()) return;
+    epoll_event ev{};
+    ev.events = EPOLLIN;
+    ev.data.u64 = kListenTag;
+    epoll_ctl(epollFd_.get(), EPOLL_CTL_ADD, listenFd_.get(), &ev);
+    listenPaused_.store(false);
+}
+
+void Runtime::warnMalformed(const char* what, const std::string& peerKey) {
+    uint64_t suppressed = 0;
+    if (!malformedWarnings_.admit(&suppressed)) return;
+    if (suppressed > 0) {
+        ALOGW("%s from %s (and %llu more such warnings left out)", what,
+              peerKey.empty() ? "unknown peer" : peerKey.c_str(),
+              static_cast<unsigned long long>(suppressed));
+    } else {
+        ALOGW("%s from %s", what, peerKey.empty() ? "unknown peer" : peerKey.c_str());
+    }
+}
+
+void Runtime::handleEvent(const std::shared_ptr<Connection>& c, uint32_t events) {
+    bool queued;
+    {
+        std::lock_guard<std::mutex> lock(c->mutex);
+        queued = !c->out.empty();
+    }
+    if (queued && flushQueue(c) != OK) {
+        dropConnection(c);
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(c->mutex);
+        queued = !c->out.empty();
+    }
+    if (queued) {
+        // Still full: a hang-up ends it, else wait until it is writable.
+        if ((events & (EPOLLHUP | EPOLLERR)) != 0) {
+            dropConnection(c);
+        } else {
+            rearm(c);
+        }
+        return;
+    }
+    status_t st = receiveAvailable(c->fd.get(), &c->in);
+    if (st == android::WOULD_BLOCK) {
+        // Part of a message came: the rest has until the deadline.
+        if (c->in.started && c->inDeadline.load() == 0) {
+            c->inDeadline.store(nowMs() + kFragmentTimeoutMs);
+        }
         rearm(c);
         return;
     }
-    if (st == OK && !c->helloSeen) {
+    if (st != OK) {
+        if (st == BAD_VALUE) warnMalformed("refusing a malformed frame", c->peerKey);
+        dropConnection(c);
+        return;
+    }
+    ReceivedMessage in = std::move(c->in.message);
+    c->in = PartialMessage{};
+    if (c->helloSeen) c->inDeadline.store(0);
+    handleMessage(c, in);
+}
+
+void Runtime::handleMessage(const std::shared_ptr<Connection>& c, ReceivedMessage& in) {
+    status_t st = OK;
+    if (!c->helloSeen) {
         handleHello(c, in);
         return;
     }
     const FrameKind kind = in.header.kind;
-    if (st == OK && !c->outgoing && c->role == ConnectionRole::kLane &&
-        kind == FrameKind::kTransaction) {
+    if (!c->outgoing && c->role == ConnectionRole::kLane && kind == FrameKind::kTransaction) {
         serveTransaction(c, c->fd.get(), c->peerKey, in, true);
         return;
     }
-    if (st == OK && !c->outgoing && c->role == ConnectionRole::kControl &&
+    if (!c->outgoing && c->role == ConnectionRole::kControl &&
         (kind == FrameKind::kRelease || kind == FrameKind::kTransfer)) {
         std::vector<sp<LocalObject>> drop;
         if (kind == FrameKind::kRelease) {
@@ -709,12 +937,8 @@ void Runtime::handleReadable(const std::shared_ptr<Connection>& c) {
             return;
         }
     }
-    if (st == OK || st == BAD_VALUE) {
-        ALOGW("refusing malformed or unexpected frame from %s",
-              c->peerKey.empty() ? "unknown peer" : c->peerKey.c_str());
-    }
-    closeConnection(c);
-    if (c->role == ConnectionRole::kControl && !c->peerKey.empty()) peerDied(c->peerKey);
+    warnMalformed("refusing a malformed or unexpected frame", c->peerKey);
+    dropConnection(c);
 }
 
 void Runtime::handleHello(const std::shared_ptr<Connection>& c, ReceivedMessage& in) {
@@ -732,17 +956,30 @@ void Runtime::handleHello(const std::shared_ptr<Connection>& c, ReceivedMessage&
         ok = expected != 0 && in.credentials.pid == expected;
     }
     if (!ok) {
-        ALOGW("refusing connection: bad greeting");
+        warnMalformed("refusing a connection with a bad greeting", std::string());
         closeConnection(c);
         return;
     }
     {
         // peerDied() looks at every connection's peer.
         std::lock_guard<std::mutex> lock(mutex_);
-        c->peerKey = key;
-        c->role = static_cast<ConnectionRole>(in.header.code);
-        c->helloSeen = true;
+        size_t held = 0;
+        for (auto& [serial, other] : connections_) {
+            if (!other->outgoing && other->helloSeen && other->peerKey == key) ++held;
+        }
+        ok = held < kMaxConnectionsPerPeer;
+        if (ok) {
+            c->peerKey = key;
+            c->role = static_cast<ConnectionRole>(in.header.code);
+            c->helloSeen = true;
+        }
     }
+    if (!ok) {
+        warnMalformed("refusing a connection past the limit per peer", key);
+        closeConnection(c);
+        return;
+    }
+    c->inDeadline.store(0);
     rearm(c);
 }
 
@@ -770,6 +1007,11 @@ status_t Runtime::serveTransaction(const std::shared_ptr<Connection>& c, int fd,
         return OK;
     }
 
+    // A caller that hung up while its call waited is not served.
+    if (fromPool && hungUp(fd)) {
+        closeConnection(c);
+        return DEAD_OBJECT;
+    }
     Message reply;
     status_t result = DEAD_OBJECT;
     if (target != nullptr) {
@@ -798,7 +1040,17 @@ status_t Runtime::serveTransaction(const std::shared_ptr<Connection>& c, int fd,
     }
     FrameHeader rh = messageHeader(FrameKind::kReply, reply, table.size());
     rh.status = result;
-    st = sendMessage(fd, rh, reply.data.data(), reply.data.size(), table, reply.fds);
+    if (c != nullptr) {
+        // Served from the pool: the reply must not wait on the caller.
+        OutgoingMessage m;
+        m.header = rh;
+        m.data = std::move(reply.data);
+        m.objectTable = std::move(table);
+        m.fds = std::move(reply.fds);
+        st = queueSend(c, std::move(m));
+    } else {
+        st = sendMessage(fd, rh, reply.data.data(), reply.data.size(), table, reply.fds);
+    }
     if (st != OK) {
         undoExports(exported, peerKey);
         if (c != nullptr) {

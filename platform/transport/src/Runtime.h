@@ -21,6 +21,13 @@
 // Pool threads wait in one epoll set over the listening socket, every
 // accepted connection and the outgoing control connections (one-shot, so one
 // thread owns a connection while it handles a message from it).
+//
+// No pool thread waits on one peer's socket: a message is read as far as it
+// has arrived and finished when the rest comes; replies and control messages
+// are sent without waiting and queue on their connection while the peer's
+// socket is full. A sweep drops connections that do not greet, complete a
+// message or drain their queue in time (Limits.h). When accept() runs out of
+// descriptors the listener pauses with a back-off instead of spinning.
 
 #include <android-base/unique_fd.h>
 #include <stdint.h>
@@ -29,6 +36,7 @@
 #include <transport/Object.h>
 
 #include <atomic>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -40,15 +48,16 @@
 
 #include "Exports.h"
 #include "Frame.h"
+#include "Limits.h"
+#include "LogThrottle.h"
 #include "SocketIo.h"
 
 namespace transport::detail {
 
 class Proxy;
+struct Lane;
 
 inline constexpr const char* kContextManagerKey = "servicemanager";
-// Bound on waiting for the reply of a two-way call.
-inline constexpr int kCallTimeoutMs = 60000;
 
 struct Connection {
     Connection();
@@ -63,16 +72,30 @@ struct Connection {
     ConnectionRole role = ConnectionRole::kLane;
     std::string peerKey;
     std::atomic<bool> closed{false};
-    std::mutex sendMutex;  // control connections have many senders
+    // The message being received; touched only by the thread that handles
+    // the connection's event.
+    PartialMessage in;
+    // Steady-clock deadlines in ms for the sweep, 0 for none: greeting and
+    // completing a started message; draining the send queue.
+    std::atomic<int64_t> inDeadline{0};
+    std::atomic<int64_t> outDeadline{0};
+
+    std::mutex mutex;  // guards what follows
+    // Arming: each arm gets a new tag, so an event of an earlier arm that
+    // raced with a re-arm is recognised and left to the newer one.
+    uint32_t armTag = 0;
+    bool armed = false;
+    std::deque<OutgoingMessage> out;  // control connections have many senders
 };
 
 struct Peer {
     explicit Peer(std::string k) : key(std::move(k)) {}
     const std::string key;
     std::atomic<bool> dead{false};
-    std::mutex mutex;  // guards controlOut
+    std::mutex mutex;  // guards what follows
     std::shared_ptr<Connection> controlOut;
-    pid_t pid = 0;  // learnt from the control connection; guarded by mutex
+    pid_t pid = 0;  // learnt from the control connection
+    std::vector<std::weak_ptr<Lane>> lanes;  // this process's lanes to the peer
 };
 
 class Runtime {
@@ -112,9 +135,19 @@ class Runtime {
                                                status_t* error);
     void addToEpoll(const std::shared_ptr<Connection>& connection);
     void rearm(const std::shared_ptr<Connection>& connection);
+    void armLocked(Connection& connection, int op);
     void closeConnection(const std::shared_ptr<Connection>& connection);
+    // Closes `connection`; a control connection's loss is its peer's death.
+    void dropConnection(const std::shared_ptr<Connection>& connection);
     void peerDied(const std::string& key);
     bool controlHungUp(const std::shared_ptr<Peer>& peer);
+    // Sends `message` on an epoll connection without waiting, queueing what
+    // does not fit. An error means the connection must be dropped.
+    status_t queueSend(const std::shared_ptr<Connection>& connection, OutgoingMessage&& message);
+    // Sends what is queued; OK (also when some is left), or an error.
+    status_t flushQueue(const std::shared_ptr<Connection>& connection);
+    // Drops connections past their deadlines.
+    void sweep();
 
     // Objects on the wire.
     status_t encodeObjects(const std::vector<sp<Object>>& objects, const std::shared_ptr<Peer>& to,
@@ -127,8 +160,13 @@ class Runtime {
 
     // Serving.
     void serveLoop();
+    int waitTimeoutMs();
     void handleListen();
-    void handleReadable(const std::shared_ptr<Connection>& connection);
+    void pauseListening(int error);
+    void resumeListening();
+    void handleEvent(const std::shared_ptr<Connection>& connection, uint32_t events);
+    void handleMessage(const std::shared_ptr<Connection>& connection, ReceivedMessage& in);
+    void warnMalformed(const char* what, const std::string& peerKey);
     void handleHello(const std::shared_ptr<Connection>& connection, ReceivedMessage& in);
     // Serves one TRANSACTION that arrived on `connection`. `fromPool`: the
     // connection is re-armed once it may be read by others again.
@@ -165,6 +203,13 @@ class Runtime {
     int joinedThreads_ = 0;
     std::atomic<bool> shutdown_{false};
     std::atomic<bool> abandoned_{false};
+
+    // Listener back-off (guarded by mutex_; the flag is read without it).
+    std::atomic<bool> listenPaused_{false};
+    int64_t listenRetryAtMs_ = 0;
+    int listenBackoffMs_ = 0;  // 0: no episode
+    std::atomic<int64_t> nextSweepMs_{0};
+    LogThrottle malformedWarnings_;
 };
 
 }  // namespace transport::detail

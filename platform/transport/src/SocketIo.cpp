@@ -7,6 +7,7 @@
 #include <transport/Message.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <memory>
 
 namespace transport::detail {
@@ -112,31 +113,38 @@ int listenAt(const std::string& path) {
     return fd.release();
 }
 
-status_t sendMessage(int fd, const FrameHeader& header, const uint8_t* data, size_t dataSize,
-                     const std::vector<uint8_t>& objectTable, const std::vector<unique_fd>& fds) {
+namespace {
+
+// Sends fragments from body byte `*sent` on (fragment 0 first unless
+// `*started`) until all are sent or the socket is full (WOULD_BLOCK, only
+// with MSG_DONTWAIT in `flags`). SOCK_SEQPACKET sends each fragment whole or
+// not at all, so a stop always falls between fragments.
+status_t sendFragments(int fd, const FrameHeader& header, const uint8_t* data, size_t dataSize,
+                       const std::vector<uint8_t>& objectTable, const std::vector<unique_fd>& fds,
+                       size_t* sent, bool* started, int flags) {
     uint8_t head[kFrameHeaderSize];
     encodeHeader(header, head);
     uint8_t contHead[kContinuationHeaderSize];
     encodeContinuationHeader(contHead);
 
     const size_t total = dataSize + objectTable.size();
-    size_t sent = 0;
-    bool first = true;
     do {
-        size_t chunk = fragmentBody(total - sent);
+        const bool first = !*started;
+        const size_t from = *sent;
+        size_t chunk = fragmentBody(total - from);
         iovec iov[3];
         size_t iovCount = 0;
         iov[iovCount++] = first ? iovec{head, sizeof(head)} : iovec{contHead, sizeof(contHead)};
-        // The chunk [sent, sent + chunk) may span data and the object table.
-        size_t end = sent + chunk;
-        if (sent < dataSize) {
+        // The chunk [from, from + chunk) may span data and the object table.
+        size_t end = from + chunk;
+        if (from < dataSize) {
             size_t upto = end < dataSize ? end : dataSize;
-            iov[iovCount++] = iovec{const_cast<uint8_t*>(data) + sent, upto - sent};
+            iov[iovCount++] = iovec{const_cast<uint8_t*>(data) + from, upto - from};
         }
         if (end > dataSize) {
-            size_t from = sent > dataSize ? sent - dataSize : 0;
-            iov[iovCount++] =
-                iovec{const_cast<uint8_t*>(objectTable.data()) + from, end - dataSize - from};
+            size_t tableFrom = from > dataSize ? from - dataSize : 0;
+            iov[iovCount++] = iovec{const_cast<uint8_t*>(objectTable.data()) + tableFrom,
+                                    end - dataSize - tableFrom};
         }
         msghdr msg{};
         msg.msg_iov = iov;
@@ -156,59 +164,107 @@ status_t sendMessage(int fd, const FrameHeader& header, const uint8_t* data, siz
         }
         ssize_t n;
         do {
-            n = sendmsg(fd, &msg, MSG_NOSIGNAL);
+            n = sendmsg(fd, &msg, MSG_NOSIGNAL | flags);
         } while (n < 0 && errno == EINTR);
         if (n < 0) {
-            if (errno == EAGAIN || errno == EWOULDBLOCK) return TIMED_OUT;
+            if (errno == EAGAIN || errno == EWOULDBLOCK) {
+                return (flags & MSG_DONTWAIT) != 0 ? android::WOULD_BLOCK : TIMED_OUT;
+            }
             if (errno == EPIPE || errno == ECONNRESET || errno == ENOTCONN) return DEAD_OBJECT;
             return FAILED_TRANSACTION;
         }
-        sent = end;
-        first = false;
-    } while (sent < total);
+        *sent = end;
+        *started = true;
+    } while (*sent < total);
+    return OK;
+}
+
+}  // namespace
+
+status_t sendMessage(int fd, const FrameHeader& header, const uint8_t* data, size_t dataSize,
+                     const std::vector<uint8_t>& objectTable, const std::vector<unique_fd>& fds) {
+    size_t sent = 0;
+    bool started = false;
+    return sendFragments(fd, header, data, dataSize, objectTable, fds, &sent, &started, 0);
+}
+
+status_t sendAvailable(int fd, OutgoingMessage* m) {
+    status_t st = sendFragments(fd, m->header, m->data.data(), m->data.size(), m->objectTable,
+                                m->fds, &m->sent, &m->started, MSG_DONTWAIT);
+    if (m->started) m->fds.clear();
+    return st;
+}
+
+status_t receiveAvailable(int fd, PartialMessage* p) {
+    ReceivedMessage* out = &p->message;
+    bool truncated = false;
+    if (!p->started) {
+        out->fds.clear();
+        out->credentials = ucred{0, static_cast<uid_t>(-1), static_cast<gid_t>(-1)};
+        uint8_t head[kFrameHeaderSize];
+        // Fragment 0 lands in a per-thread buffer; the body is sized once the
+        // header told how long it is.
+        thread_local std::unique_ptr<uint8_t[]> scratch(new uint8_t[kMaxFragmentBody]);
+        iovec iov[2] = {{head, sizeof(head)}, {scratch.get(), kMaxFragmentBody}};
+        ssize_t n = receiveFragment(fd, iov, 2, MSG_DONTWAIT, &out->fds, &out->credentials,
+                                    &truncated);
+        if (n == 0) return DEAD_OBJECT;
+        if (n < 0) return (errno == EAGAIN) ? android::WOULD_BLOCK : DEAD_OBJECT;
+        if (truncated) return BAD_VALUE;
+        if (decodeFirstFragment(head, static_cast<size_t>(n), out->fds.size(), &out->header) !=
+            OK) {
+            return BAD_VALUE;
+        }
+        const size_t got = static_cast<size_t>(n) - kFrameHeaderSize;
+        // Room for the whole body is reserved, but only what arrives is
+        // written: a peer that declares much and sends little costs little.
+        out->body.clear();
+        out->body.reserve(out->header.bodySize());
+        out->body.insert(out->body.end(), scratch.get(), scratch.get() + got);
+        p->got = got;
+        p->started = true;
+    }
+    const size_t total = out->header.bodySize();
+    while (p->got < total) {
+        const size_t chunk = fragmentBody(total - p->got);
+        out->body.resize(p->got + chunk);
+        uint8_t contHead[kContinuationHeaderSize];
+        iovec civ[2] = {{contHead, sizeof(contHead)}, {out->body.data() + p->got, chunk}};
+        std::vector<unique_fd> stray;
+        ssize_t m = receiveFragment(fd, civ, 2, MSG_DONTWAIT, &stray, nullptr, &truncated);
+        if (m == 0) return DEAD_OBJECT;
+        if (m < 0) {
+            out->body.resize(p->got);
+            return (errno == EAGAIN) ? android::WOULD_BLOCK : DEAD_OBJECT;
+        }
+        if (truncated) return BAD_VALUE;
+        if (checkContinuation(contHead, static_cast<size_t>(m), stray.size(), total - p->got) !=
+            OK) {
+            return BAD_VALUE;
+        }
+        p->got += chunk;
+    }
     return OK;
 }
 
 status_t receiveMessage(int fd, int timeoutMs, ReceivedMessage* out) {
-    out->fds.clear();
-    out->credentials = ucred{0, static_cast<uid_t>(-1), static_cast<gid_t>(-1)};
-    // A zero timeout takes only what is there; longer ones poll first.
-    if (timeoutMs > 0) {
-        status_t w = waitReadable(fd, timeoutMs);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs > 0 ? timeoutMs : 0);
+    PartialMessage partial;
+    for (;;) {
+        status_t st = receiveAvailable(fd, &partial);
+        if (st == OK) {
+            *out = std::move(partial.message);
+            return OK;
+        }
+        if (st != android::WOULD_BLOCK) return st;
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        deadline - std::chrono::steady_clock::now())
+                        .count();
+        if (left <= 0) return TIMED_OUT;
+        status_t w = waitReadable(fd, static_cast<int>(left) + 1);
         if (w != OK) return w;
     }
-    uint8_t head[kFrameHeaderSize];
-    // Fragment 0 lands in a per-thread buffer; the body is sized once the
-    // header told how long it is.
-    thread_local std::unique_ptr<uint8_t[]> scratch(new uint8_t[kMaxFragmentBody]);
-    iovec iov[2] = {{head, sizeof(head)}, {scratch.get(), kMaxFragmentBody}};
-    bool truncated = false;
-    ssize_t n = receiveFragment(fd, iov, 2, timeoutMs == 0 ? MSG_DONTWAIT : 0, &out->fds,
-                                &out->credentials, &truncated);
-    if (n == 0) return DEAD_OBJECT;
-    if (n < 0) return (errno == EAGAIN) ? TIMED_OUT : DEAD_OBJECT;
-    if (truncated) return BAD_VALUE;
-    if (decodeFirstFragment(head, static_cast<size_t>(n), out->fds.size(), &out->header) != OK) {
-        return BAD_VALUE;
-    }
-    const size_t total = out->header.bodySize();
-    size_t got = static_cast<size_t>(n) - kFrameHeaderSize;
-    out->body.resize(total);
-    if (got > 0) memcpy(out->body.data(), scratch.get(), got);
-    while (got < total) {
-        // The rest of the message follows at once; SO_RCVTIMEO bounds the wait.
-        uint8_t contHead[kContinuationHeaderSize];
-        iovec civ[2] = {{contHead, sizeof(contHead)}, {out->body.data() + got, total - got}};
-        std::vector<unique_fd> stray;
-        ssize_t m = receiveFragment(fd, civ, 2, 0, &stray, nullptr, &truncated);
-        if (m <= 0) return m == 0 ? DEAD_OBJECT : BAD_VALUE;
-        if (truncated) return BAD_VALUE;
-        if (checkContinuation(contHead, static_cast<size_t>(m), stray.size(), total - got) != OK) {
-            return BAD_VALUE;
-        }
-        got += static_cast<size_t>(m) - kContinuationHeaderSize;
-    }
-    return OK;
 }
 
 }  // namespace transport::detail

@@ -12,11 +12,9 @@
 #include <vector>
 
 #include "Frame.h"
+#include "Limits.h"
 
 namespace transport::detail {
-
-// Waits for a whole message past fragment 0 and for a send to drain.
-inline constexpr int kFragmentTimeoutMs = 5000;
 
 struct ReceivedMessage {
     FrameHeader header;
@@ -32,18 +30,45 @@ int listenAt(const std::string& path);
 // Options every transport socket gets (credentials, buffer sizes, timeouts).
 void configureSocket(int fd);
 
-// Sends one message. `body` parts are sent as one body, in order.
+// Sends one message, waiting up to the socket's send timeout when it is full.
+// The data and the object table are sent as one body, in order.
 // Returns OK, DEAD_OBJECT (peer gone), TIMED_OUT or FAILED_TRANSACTION; after a
 // failure the socket must not be used for messages again.
 status_t sendMessage(int fd, const FrameHeader& header, const uint8_t* data, size_t dataSize,
                      const std::vector<uint8_t>& objectTable,
                      const std::vector<android::base::unique_fd>& fds);
 
-// Receives one message. `timeoutMs` bounds the wait for fragment 0 (0: only
-// what is queued already, for pool threads that epoll first; -1: up to the
-// socket's receive timeout). Returns OK,
-// DEAD_OBJECT (end of stream or reset), TIMED_OUT, or BAD_VALUE for a
-// malformed frame (whose descriptors are closed).
+// A message that owns its parts, sent fragment by fragment without waiting
+// (queued on its connection while the peer's socket is full).
+struct OutgoingMessage {
+    FrameHeader header;
+    std::vector<uint8_t> data;
+    std::vector<uint8_t> objectTable;
+    std::vector<android::base::unique_fd> fds;  // dropped once fragment 0 is out
+    size_t sent = 0;                            // body bytes sent
+    bool started = false;                       // fragment 0 sent
+};
+
+// Sends what fits of `message` now. OK once it is all sent, WOULD_BLOCK when
+// the socket is full (call again when it is writable), else as sendMessage.
+status_t sendAvailable(int fd, OutgoingMessage* message);
+
+// A message being received on one connection, fragment by fragment.
+struct PartialMessage {
+    ReceivedMessage message;
+    size_t got = 0;        // body bytes received
+    bool started = false;  // fragment 0 received
+};
+
+// Reads what is queued of the message in `partial`, without waiting. OK when
+// it is complete (then `partial->message` holds it and `partial` must be
+// reset before reuse), WOULD_BLOCK when the rest has not arrived yet,
+// DEAD_OBJECT (end of stream or reset), or BAD_VALUE for a malformed frame
+// (whose descriptors are closed).
+status_t receiveAvailable(int fd, PartialMessage* partial);
+
+// Receives one whole message within `timeoutMs` (0: only what is queued
+// already). Returns OK, DEAD_OBJECT, TIMED_OUT or BAD_VALUE.
 status_t receiveMessage(int fd, int timeoutMs, ReceivedMessage* out);
 
 }  // namespace transport::detail

@@ -1,5 +1,7 @@
 #include "ThreadState.h"
 
+#include "Runtime.h"
+
 #include <pthread.h>
 #include <transport/CallingContext.h>
 #include <transport/ProcessState.h>
@@ -60,15 +62,24 @@ ThreadState& ThreadState::current() {
 
 ThreadState::~ThreadState() {
     checkGeneration();
-    for (auto& [key, fd] : lanes_) unregisterTransportFd(fd.get());
+    for (auto& [key, lane] : lanes_) {
+        std::lock_guard<std::mutex> lock(lane->mutex);
+        closeLaneLocked(*lane);
+    }
+}
+
+void closeLaneLocked(Lane& lane) {
+    if (!lane.fd.ok()) return;
+    unregisterTransportFd(lane.fd.get());
+    lane.fd.reset();
 }
 
 void ThreadState::checkGeneration() {
     uint64_t now = forkGeneration();
     if (generation_ == now) return;
     // Inherited through fork: the descriptors are closed already.
-    for (auto& [key, fd] : lanes_) {
-        int closedByForkHandler = fd.release();
+    for (auto& [key, lane] : lanes_) {
+        int closedByForkHandler = lane->fd.release();
         (void)closedByForkHandler;
     }
     lanes_.clear();
@@ -76,21 +87,48 @@ void ThreadState::checkGeneration() {
     generation_ = now;
 }
 
-int ThreadState::lane(const std::string& peerKey) {
-    auto it = lanes_.find(peerKey);
-    return it == lanes_.end() ? -1 : it->second.get();
-}
-
-void ThreadState::setLane(const std::string& peerKey, android::base::unique_fd fd) {
-    registerTransportFd(fd.get());
-    lanes_[peerKey] = std::move(fd);
-}
-
-void ThreadState::closeLane(const std::string& peerKey) {
-    auto it = lanes_.find(peerKey);
-    if (it == lanes_.end()) return;
-    unregisterTransportFd(it->second.get());
+std::shared_ptr<Lane> ThreadState::acquireLane(const std::shared_ptr<Peer>& peer) {
+    auto it = lanes_.find(peer->key);
+    if (it == lanes_.end()) return nullptr;
+    std::shared_ptr<Lane> lane = it->second;
+    {
+        std::lock_guard<std::mutex> lock(lane->mutex);
+        if (lane->peer == peer && lane->fd.ok() && !peer->dead.load()) {
+            lane->inUse = true;
+            return lane;
+        }
+        closeLaneLocked(*lane);
+    }
     lanes_.erase(it);
+    return nullptr;
+}
+
+std::shared_ptr<Lane> ThreadState::addLane(const std::shared_ptr<Peer>& peer,
+                                           android::base::unique_fd fd) {
+    // Entries whose descriptor a peer's death closed go first.
+    for (auto it = lanes_.begin(); it != lanes_.end();) {
+        std::unique_lock<std::mutex> lock(it->second->mutex);
+        bool closed = !it->second->fd.ok() && !it->second->inUse;
+        lock.unlock();
+        it = closed ? lanes_.erase(it) : std::next(it);
+    }
+    auto lane = std::make_shared<Lane>();
+    lane->peer = peer;
+    registerTransportFd(fd.get());
+    lane->fd = std::move(fd);
+    lane->inUse = true;
+    {
+        std::lock_guard<std::mutex> lock(peer->mutex);
+        peer->lanes.push_back(lane);
+    }
+    lanes_[peer->key] = lane;
+    return lane;
+}
+
+void ThreadState::releaseLane(const std::shared_ptr<Lane>& lane, bool keep) {
+    std::lock_guard<std::mutex> lock(lane->mutex);
+    lane->inUse = false;
+    if (!keep || lane->peer->dead.load()) closeLaneLocked(*lane);
 }
 
 int ThreadState::incomingLane(const std::string& peerKey) const {
