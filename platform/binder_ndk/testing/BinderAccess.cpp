@@ -1,0 +1,23 @@
+#include "binder_ndk/testing/BinderAccess.h"
+
+#include "ibinder_internal.h"
+#include "parcel_internal.h"
+
+namespace binder_ndk::testing {
+
+bool isVintfStable(const AIBinder* binder) {
+    return binder != nullptr && binder->stability() == kStabilityVintf;
+}
+
+std::vector<uint8_t> parcelBytes(const AParcel* parcel) { return parcel->data; }
+
+binder_status_t runShellCommand(AIBinder* binder, int in, int out, int err, const char** argv,
+                                uint32_t argc) {
+    const AIBinder_Class* clazz = binder == nullptr ? nullptr : binder->getClass();
+    AIBinder_handleShellCommand hook =
+        clazz == nullptr ? nullptr : clazz->handleShellCommand.load(std::memory_order_acquire);
+    if (hook == nullptr) return STATUS_DEAD_OBJECT;
+    return hook(binder, in, out, err, argv, argc);
+}
+
+}  // namespace binder_ndk::testing
