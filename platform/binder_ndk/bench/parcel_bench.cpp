@@ -20,8 +20,9 @@ constexpr size_t kArrayBytes = 96 * 1024;
 void BM_Int32Array96K_WriteRead(benchmark::State& state) {
     std::vector<int32_t> values(kArrayBytes / 4, 7);
     std::vector<int32_t> back;
+    ndk::ScopedAParcel parcel(AParcel_create());
     for (auto _ : state) {
-        ndk::ScopedAParcel parcel(AParcel_create());
+        AParcel_setDataPosition(parcel.get(), 0);
         AParcel_writeData(parcel.get(), values);
         AParcel_setDataPosition(parcel.get(), 0);
         AParcel_readData(parcel.get(), &back);
@@ -33,11 +34,12 @@ BENCHMARK(BM_Int32Array96K_WriteRead);
 
 void BM_Memcpy96K_ThereAndBack(benchmark::State& state) {
     std::vector<int32_t> values(kArrayBytes / 4, 7);
+    std::vector<uint8_t> buffer(kArrayBytes + 4);
+    std::vector<int32_t> back(kArrayBytes / 4);
     for (auto _ : state) {
-        std::vector<uint8_t> buffer(kArrayBytes);
-        memcpy(buffer.data(), values.data(), kArrayBytes);
-        std::vector<int32_t> back(kArrayBytes / 4);
-        memcpy(back.data(), buffer.data(), kArrayBytes);
+        memcpy(buffer.data() + 4, values.data(), kArrayBytes);
+        benchmark::DoNotOptimize(buffer.data());
+        memcpy(back.data(), buffer.data() + 4, kArrayBytes);
         benchmark::DoNotOptimize(back.data());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kArrayBytes));

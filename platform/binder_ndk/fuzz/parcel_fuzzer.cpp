@@ -29,19 +29,45 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     AParcel_setDataPosition(parcel.get(), 0);
     for (size_t i = 0; i < kinds; ++i) {
         switch (choices[i] % 14) {
-            case 0: readOne<int32_t>(parcel.get()); break;
-            case 1: readOne<int64_t>(parcel.get()); break;
-            case 2: readOne<std::string>(parcel.get()); break;
-            case 3: readOne<std::optional<std::string>>(parcel.get()); break;
-            case 4: readOne<std::vector<int32_t>>(parcel.get()); break;
-            case 5: readOne<std::optional<std::vector<int64_t>>>(parcel.get()); break;
-            case 6: readOne<std::vector<uint8_t>>(parcel.get()); break;
-            case 7: readOne<std::array<uint8_t, 6>>(parcel.get()); break;
-            case 8: readOne<Inner>(parcel.get()); break;
-            case 9: readOne<std::optional<Sample>>(parcel.get()); break;
-            case 10: readOne<std::vector<Sample>>(parcel.get()); break;
-            case 11: readOne<std::optional<std::vector<std::optional<Inner>>>>(parcel.get()); break;
-            case 12: readOne<ndk::SpAIBinder>(parcel.get()); break;
+            case 0:
+                readOne<int32_t>(parcel.get());
+                break;
+            case 1:
+                readOne<int64_t>(parcel.get());
+                break;
+            case 2:
+                readOne<std::string>(parcel.get());
+                break;
+            case 3:
+                readOne<std::optional<std::string>>(parcel.get());
+                break;
+            case 4:
+                readOne<std::vector<int32_t>>(parcel.get());
+                break;
+            case 5:
+                readOne<std::optional<std::vector<int64_t>>>(parcel.get());
+                break;
+            case 6:
+                readOne<std::vector<uint8_t>>(parcel.get());
+                break;
+            case 7:
+                readOne<std::array<uint8_t, 6>>(parcel.get());
+                break;
+            case 8:
+                readOne<Inner>(parcel.get());
+                break;
+            case 9:
+                readOne<std::optional<Sample>>(parcel.get());
+                break;
+            case 10:
+                readOne<std::vector<Sample>>(parcel.get());
+                break;
+            case 11:
+                readOne<std::optional<std::vector<std::optional<Inner>>>>(parcel.get());
+                break;
+            case 12:
+                readOne<ndk::SpAIBinder>(parcel.get());
+                break;
             default: {
                 AStatus* status = nullptr;
                 if (AParcel_readStatusHeader(parcel.get(), &status) == STATUS_OK) {

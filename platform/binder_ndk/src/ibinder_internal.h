@@ -51,7 +51,8 @@ struct AIBinder : public virtual android::RefBase {
         return clazz != nullptr ? &clazz->descriptor : nullptr;
     }
     // A reference to this binder was read with this stability and descriptor.
-    virtual void noteCarried(int32_t /*stability*/, const std::optional<std::string>& /*descriptor*/) {}
+    virtual void noteCarried(int32_t /*stability*/,
+                             const std::optional<std::string>& /*descriptor*/) {}
 
     const AIBinder_Class* getClass() const { return clazz_.load(std::memory_order_acquire); }
     int32_t stability() const { return stability_.load(std::memory_order_acquire); }

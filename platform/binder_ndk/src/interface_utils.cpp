@@ -45,9 +45,8 @@ binder_status_t ICInterface::ICInterfaceData::onDump(AIBinder* binder, int fd, c
     return interface->dump(fd, args, numArgs);
 }
 
-binder_status_t ICInterface::ICInterfaceData::handleShellCommand(AIBinder* binder, int in,
-                                                                 int out, int err,
-                                                                 const char** argv,
+binder_status_t ICInterface::ICInterfaceData::handleShellCommand(AIBinder* binder, int in, int out,
+                                                                 int err, const char** argv,
                                                                  uint32_t argc) {
     std::shared_ptr<ICInterface> interface = getInterface(binder);
     if (interface == nullptr) return STATUS_DEAD_OBJECT;

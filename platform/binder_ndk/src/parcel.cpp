@@ -279,8 +279,7 @@ binder_status_t AParcel_readInt64Array(const AParcel* parcel, void* arrayData,
     return readArray<int64_t>(parcel, arrayData, allocator);
 }
 
-binder_status_t AParcel_writeParcelableArray(AParcel* parcel, const void* arrayData,
-                                             int32_t length,
+binder_status_t AParcel_writeParcelableArray(AParcel* parcel, const void* arrayData, int32_t length,
                                              AParcel_writeParcelableElement elementWriter) {
     if (parcel == nullptr || length < kAbsent || (length > 0 && elementWriter == nullptr)) {
         return STATUS_BAD_VALUE;
@@ -334,10 +333,10 @@ binder_status_t AParcel_writeStrongBinder(AParcel* parcel, AIBinder* binder) {
     const std::string* descriptor = binder->wireDescriptor();
     writeScalar(parcel, static_cast<int32_t>(parcel->binders.size()));
     writeScalar(parcel, binder->stability());
-    binder_status_t status =
-        descriptor != nullptr
-            ? AParcel_writeString(parcel, descriptor->data(), static_cast<int32_t>(descriptor->size()))
-            : writeScalar(parcel, kAbsent);
+    binder_status_t status = descriptor != nullptr
+                                 ? AParcel_writeString(parcel, descriptor->data(),
+                                                       static_cast<int32_t>(descriptor->size()))
+                                 : writeScalar(parcel, kAbsent);
     if (status != STATUS_OK) {
         checkpoint.rollback();
         return status;
@@ -360,7 +359,8 @@ binder_status_t AParcel_readStrongBinder(const AParcel* parcel, AIBinder** binde
     std::optional<std::string> descriptor;
     status = readScalar(parcel, &stability);
     if (status == STATUS_OK) status = binder_ndk::readOptionalString(parcel, &descriptor);
-    if (status == STATUS_OK && (index < 0 || static_cast<size_t>(index) >= parcel->binders.size())) {
+    if (status == STATUS_OK &&
+        (index < 0 || static_cast<size_t>(index) >= parcel->binders.size())) {
         status = STATUS_BAD_VALUE;  // an object the message does not hold
     }
     if (status != STATUS_OK) {
@@ -431,15 +431,15 @@ namespace binder_ndk {
 binder_status_t readOptionalString(const AParcel* parcel, std::optional<std::string>* out) {
     binder_status_t status =
         AParcel_readString(parcel, out, [](void* data, int32_t length, char** buffer) {
-        auto* text = static_cast<std::optional<std::string>*>(data);
-        if (length < 0) {
-            text->reset();
+            auto* text = static_cast<std::optional<std::string>*>(data);
+            if (length < 0) {
+                text->reset();
+                return true;
+            }
+            text->emplace(static_cast<size_t>(length), '\0');
+            *buffer = text->value().data();
             return true;
-        }
-        text->emplace(static_cast<size_t>(length), '\0');
-        *buffer = text->value().data();
-        return true;
-    });
+        });
     if (status == STATUS_OK && out->has_value()) out->value().pop_back();  // the terminator
     return status;
 }

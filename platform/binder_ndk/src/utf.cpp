@@ -74,10 +74,19 @@ int64_t utf16Length(const char* textChars, size_t size) {
     int64_t units = 0;
     size_t i = 0;
     while (i < size) {
-        size_t run = asciiRun(text, size, i);
-        units += static_cast<int64_t>(run);
-        i += run;
-        if (i == size) break;
+        const uint8_t lead = text[i];
+        if (lead < 0x80) {
+            size_t run = asciiRun(text, size, i);
+            units += static_cast<int64_t>(run);
+            i += run;
+            continue;
+        }
+        // The common two-byte form first (U+0080..U+07FF).
+        if (lead >= 0xC2 && lead < 0xE0 && i + 1 < size && isContinuation(text[i + 1])) {
+            ++units;
+            i += 2;
+            continue;
+        }
         uint32_t codePoint;
         size_t length = decodeSequence(text, size, i, &codePoint);
         if (length == 0) return -1;
@@ -91,19 +100,26 @@ void utf8ToUtf16(const char* textChars, size_t size, uint8_t* out) {
     const auto* text = reinterpret_cast<const uint8_t*>(textChars);
     size_t i = 0;
     while (i < size) {
-        if (text[i] < 0x80) {
-            putUnit(out, text[i]);
+        const uint8_t lead = text[i];
+        if (lead < 0x80) {
+            out[0] = lead;
+            out[1] = 0;
+            out += 2;
             ++i;
-            continue;
-        }
-        uint32_t codePoint = 0;
-        i += decodeSequence(text, size, i, &codePoint);
-        if (codePoint >= 0x10000) {
+        } else if (lead < 0xE0) {
+            putUnit(out, ((lead & 0x1Fu) << 6) | (text[i + 1] & 0x3Fu));
+            i += 2;
+        } else if (lead < 0xF0) {
+            putUnit(out,
+                    ((lead & 0x0Fu) << 12) | ((text[i + 1] & 0x3Fu) << 6) | (text[i + 2] & 0x3Fu));
+            i += 3;
+        } else {
+            uint32_t codePoint = ((lead & 0x07u) << 18) | ((text[i + 1] & 0x3Fu) << 12) |
+                                 ((text[i + 2] & 0x3Fu) << 6) | (text[i + 3] & 0x3Fu);
             codePoint -= 0x10000;
             putUnit(out, 0xD800 | (codePoint >> 10));
             putUnit(out, 0xDC00 | (codePoint & 0x3FF));
-        } else {
-            putUnit(out, codePoint);
+            i += 4;
         }
     }
 }

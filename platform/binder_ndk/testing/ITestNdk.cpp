@@ -124,8 +124,8 @@ ScopedAStatus call(const SpAIBinder& binder, transaction_code_t code, WriteArgs&
     if (status == STATUS_OK) status = writeArgs(request.get());
     if (status != STATUS_OK) return ScopedAStatus::fromStatus(status);
     ScopedAParcel reply;
-    status = AIBinder_transact(binder.get(), code, request.getR(), reply.getR(),
-                               FLAG_PRIVATE_VENDOR);
+    status =
+        AIBinder_transact(binder.get(), code, request.getR(), reply.getR(), FLAG_PRIVATE_VENDOR);
     if (status != STATUS_OK) return ScopedAStatus::fromStatus(status);
     ScopedAStatus result;
     status = AParcel_readStatusHeader(reply.get(), result.getR());

@@ -61,8 +61,8 @@ namespace {
 void forward(void* cookie, TransactionSide side, const AIBinder* binder, transaction_code_t code,
              binder_flags_t flags, const AParcel* request) {
     // The recorder's Side mirrors TransactionSide.
-    TransactionRecorder::observe(cookie, side == TransactionSide::kCaller ? 0 : 1, binder,
-                                      code, flags, request);
+    TransactionRecorder::observe(cookie, side == TransactionSide::kCaller ? 0 : 1, binder, code,
+                                 flags, request);
 }
 }  // namespace
 

@@ -26,8 +26,7 @@ struct Counter {
 
 void* onCreate(void* args) { return args; }
 void onDestroy(void* userData) { ++static_cast<Counter*>(userData)->destroyed; }
-binder_status_t onTransact(AIBinder* binder, transaction_code_t, const AParcel* in,
-                           AParcel* out) {
+binder_status_t onTransact(AIBinder* binder, transaction_code_t, const AParcel* in, AParcel* out) {
     auto* counter = static_cast<Counter*>(AIBinder_getUserData(binder));
     ++counter->calls;
     int32_t value = 0;

@@ -54,86 +54,123 @@ struct RefusalCase {
 TEST(ParcelRefusalTest, Table) {
     const Bytes huge = cat({le32(0x7fffffff), le32(0), le32(0)});  // 8 bytes after the count
     const RefusalCase cases[] = {
-        {"read past the end", {1, 2}, [](const AParcel* p) {
+        {"read past the end",
+         {1, 2},
+         [](const AParcel* p) {
              int32_t v;
              return AParcel_readInt32(p, &v);
-         }, STATUS_NOT_ENOUGH_DATA},
-        {"int64 past the end", le32(1), [](const AParcel* p) {
+         },
+         STATUS_NOT_ENOUGH_DATA},
+        {"int64 past the end", le32(1),
+         [](const AParcel* p) {
              int64_t v;
              return AParcel_readInt64(p, &v);
-         }, STATUS_NOT_ENOUGH_DATA},
-        {"absent string where not nullable", le32(0xffffffff), [](const AParcel* p) {
+         },
+         STATUS_NOT_ENOUGH_DATA},
+        {"absent string where not nullable", le32(0xffffffff),
+         [](const AParcel* p) {
              std::string v;
              return AParcel_readData(p, &v);
-         }, STATUS_UNEXPECTED_NULL},
-        {"absent array where not nullable", le32(0xffffffff), [](const AParcel* p) {
+         },
+         STATUS_UNEXPECTED_NULL},
+        {"absent array where not nullable", le32(0xffffffff),
+         [](const AParcel* p) {
              std::vector<int32_t> v;
              return AParcel_readData(p, &v);
-         }, STATUS_UNEXPECTED_NULL},
-        {"absent record array where not nullable", le32(0xffffffff), [](const AParcel* p) {
+         },
+         STATUS_UNEXPECTED_NULL},
+        {"absent record array where not nullable", le32(0xffffffff),
+         [](const AParcel* p) {
              std::vector<Inner> v;
              return AParcel_readData(p, &v);
-         }, STATUS_UNEXPECTED_NULL},
-        {"count below -1", le32(0xfffffffe), [](const AParcel* p) {
+         },
+         STATUS_UNEXPECTED_NULL},
+        {"count below -1", le32(0xfffffffe),
+         [](const AParcel* p) {
              std::optional<std::vector<int32_t>> v;
              return AParcel_readData(p, &v);
-         }, STATUS_BAD_VALUE},
-        {"huge int array count", huge, [](const AParcel* p) {
+         },
+         STATUS_BAD_VALUE},
+        {"huge int array count", huge,
+         [](const AParcel* p) {
              return AParcel_readInt32Array(p, nullptr, countingArrayAllocator);
-         }, STATUS_BAD_VALUE},
-        {"huge string count", huge, [](const AParcel* p) {
-             return AParcel_readString(p, nullptr, countingStringAllocator);
-         }, STATUS_BAD_VALUE},
-        {"huge record array count", huge, [](const AParcel* p) {
+         },
+         STATUS_BAD_VALUE},
+        {"huge string count", huge,
+         [](const AParcel* p) { return AParcel_readString(p, nullptr, countingStringAllocator); },
+         STATUS_BAD_VALUE},
+        {"huge record array count", huge,
+         [](const AParcel* p) {
              return AParcel_readParcelableArray(p, nullptr, countingRecordAllocator,
                                                 neverReadElement);
-         }, STATUS_BAD_VALUE},
-        {"huge byte array count", huge, [](const AParcel* p) {
+         },
+         STATUS_BAD_VALUE},
+        {"huge byte array count", huge,
+         [](const AParcel* p) {
              std::vector<uint8_t> v;
              return AParcel_readData(p, &v);
-         }, STATUS_BAD_VALUE},
-        {"three int32 claimed, two sent", cat({le32(3), le32(1), le32(2)}), [](const AParcel* p) {
+         },
+         STATUS_BAD_VALUE},
+        {"three int32 claimed, two sent", cat({le32(3), le32(1), le32(2)}),
+         [](const AParcel* p) {
              std::vector<int32_t> v;
              return AParcel_readData(p, &v);
-         }, STATUS_BAD_VALUE},
-        {"byte[6] with 5", cat({le32(5), {1, 2, 3, 4, 5, 0, 0, 0}}), [](const AParcel* p) {
+         },
+         STATUS_BAD_VALUE},
+        {"byte[6] with 5", cat({le32(5), {1, 2, 3, 4, 5, 0, 0, 0}}),
+         [](const AParcel* p) {
              std::array<uint8_t, 6> v;
              return AParcel_readData(p, &v);
-         }, STATUS_BAD_VALUE},
-        {"byte[6] with 7", cat({le32(7), {1, 2, 3, 4, 5, 6, 7, 0}}), [](const AParcel* p) {
+         },
+         STATUS_BAD_VALUE},
+        {"byte[6] with 7", cat({le32(7), {1, 2, 3, 4, 5, 6, 7, 0}}),
+         [](const AParcel* p) {
              std::array<uint8_t, 6> v;
              return AParcel_readData(p, &v);
-         }, STATUS_BAD_VALUE},
-        {"lone surrogate", cat({le32(1), {0x00, 0xd8, 0, 0}}), [](const AParcel* p) {
+         },
+         STATUS_BAD_VALUE},
+        {"lone surrogate", cat({le32(1), {0x00, 0xd8, 0, 0}}),
+         [](const AParcel* p) {
              std::string v;
              return AParcel_readData(p, &v);
-         }, STATUS_BAD_VALUE},
-        {"string without its terminator", cat({le32(1), {0x41, 0, 0x41, 0}}), [](const AParcel* p) {
+         },
+         STATUS_BAD_VALUE},
+        {"string without its terminator", cat({le32(1), {0x41, 0, 0x41, 0}}),
+         [](const AParcel* p) {
              std::string v;
              return AParcel_readData(p, &v);
-         }, STATUS_BAD_VALUE},
-        {"record size 0", cat({le32(1), le32(0), le32(0), le32(0)}), [](const AParcel* p) {
+         },
+         STATUS_BAD_VALUE},
+        {"record size 0", cat({le32(1), le32(0), le32(0), le32(0)}),
+         [](const AParcel* p) {
              Inner v;
              return AParcel_readData(p, &v);
-         }, STATUS_BAD_VALUE},
-        {"record size 3", cat({le32(1), le32(3), le32(0), le32(0)}), [](const AParcel* p) {
+         },
+         STATUS_BAD_VALUE},
+        {"record size 3", cat({le32(1), le32(3), le32(0), le32(0)}),
+         [](const AParcel* p) {
              Inner v;
              return AParcel_readData(p, &v);
-         }, STATUS_BAD_VALUE},
+         },
+         STATUS_BAD_VALUE},
         {"record size overflowing", cat({le32(1), le32(0x7fffffff), le32(0), le32(0)}),
          [](const AParcel* p) {
              Inner v;
              return AParcel_readData(p, &v);
-         }, STATUS_BAD_VALUE},
-        {"marker 0", cat({le32(0), le32(12), le32(1), le32(2)}), [](const AParcel* p) {
+         },
+         STATUS_BAD_VALUE},
+        {"marker 0", cat({le32(0), le32(12), le32(1), le32(2)}),
+         [](const AParcel* p) {
              Inner v;
              return AParcel_readData(p, &v);
-         }, STATUS_UNEXPECTED_NULL},
+         },
+         STATUS_UNEXPECTED_NULL},
         {"binder index outside the parcel", cat({le32(0), le32(0), le32(0xffffffff)}),
          [](const AParcel* p) {
              AIBinder* b = nullptr;
              return AParcel_readStrongBinder(p, &b);
-         }, STATUS_BAD_VALUE},
+         },
+         STATUS_BAD_VALUE},
     };
     for (const RefusalCase& c : cases) {
         SCOPED_TRACE(c.name);

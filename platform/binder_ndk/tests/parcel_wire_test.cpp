@@ -53,8 +53,8 @@ struct WireCase {
 
 TEST(ParcelWireTest, EachKindHasItsBytes) {
     const Sample nested{7, "a", {}, Inner{1, 2}};
-    const Bytes nestedBytes = cat({le32(36), le32(7), wireString("a"), le32(0), le32(1), le32(12),
-                                   le32(1), le32(2)});
+    const Bytes nestedBytes =
+        cat({le32(36), le32(7), wireString("a"), le32(0), le32(1), le32(12), le32(1), le32(2)});
     const WireCase cases[] = {
         {"byte -1", row<int8_t>(-1, le32(0xffffffff))},
         {"bool true", row<bool>(true, le32(1))},
@@ -69,19 +69,22 @@ TEST(ParcelWireTest, EachKindHasItsBytes) {
         {"surrogate pair", row<std::string>("\xf0\x9f\x98\x80", wireString("\xf0\x9f\x98\x80"))},
         {"ascii", row<std::string>("abc", wireString("abc"))},
         {"null string", row<std::optional<std::string>>(std::nullopt, le32(0xffffffff))},
-        {"null long array", row<std::optional<std::vector<int64_t>>>(std::nullopt, le32(0xffffffff))},
+        {"null long array",
+         row<std::optional<std::vector<int64_t>>>(std::nullopt, le32(0xffffffff))},
         {"empty int array", row<std::vector<int32_t>>({}, le32(0))},
-        {"int array", row<std::vector<int32_t>>({-1, 2}, cat({le32(2), le32(0xffffffff), le32(2)}))},
+        {"int array",
+         row<std::vector<int32_t>>({-1, 2}, cat({le32(2), le32(0xffffffff), le32(2)}))},
         {"long array", row<std::vector<int64_t>>({5}, cat({le32(1), le64(5)}))},
         {"byte array", row<std::vector<uint8_t>>({9, 8, 7}, cat({le32(3), {9, 8, 7, 0}}))},
-        {"byte enum array", row<std::vector<Kind>>({Kind::kA, Kind::kB}, cat({le32(2), {3, 0xfe, 0, 0}}))},
-        {"byte[6]", row<std::array<uint8_t, 6>>({1, 2, 3, 4, 5, 6},
-                                                 cat({le32(6), {1, 2, 3, 4, 5, 6, 0, 0}}))},
+        {"byte enum array",
+         row<std::vector<Kind>>({Kind::kA, Kind::kB}, cat({le32(2), {3, 0xfe, 0, 0}}))},
+        {"byte[6]",
+         row<std::array<uint8_t, 6>>({1, 2, 3, 4, 5, 6}, cat({le32(6), {1, 2, 3, 4, 5, 6, 0, 0}}))},
         {"null binder", row<ndk::SpAIBinder>(ndk::SpAIBinder(), le32(0xffffffff))},
         {"nested records", row<Sample>(nested, cat({le32(1), nestedBytes}))},
         {"absent record", row<std::optional<Inner>>(std::nullopt, le32(0))},
-        {"record array", row<std::vector<Inner>>({Inner{5, 6}},
-                                                 cat({le32(1), le32(1), le32(12), le32(5), le32(6)}))},
+        {"record array", row<std::vector<Inner>>(
+                             {Inner{5, 6}}, cat({le32(1), le32(1), le32(12), le32(5), le32(6)}))},
         {"nullable record array [present, absent]",
          row<std::optional<std::vector<std::optional<Inner>>>>(
              std::vector<std::optional<Inner>>{Inner{3, 4}, std::nullopt},
@@ -130,8 +133,8 @@ TEST(ParcelWireTest, BinderCarriesIndexStabilityAndDescriptor) {
     ScopedAParcel parcel(AParcel_create());
     ASSERT_EQ(AParcel_writeStrongBinder(parcel.get(), nullptr), STATUS_OK);
     ASSERT_EQ(AParcel_writeStrongBinder(parcel.get(), binder.get()), STATUS_OK);
-    Bytes expected = cat({le32(0xffffffff), le32(0), le32(1),
-                          wireString("binder_ndk.test.ITestNdk")});
+    Bytes expected =
+        cat({le32(0xffffffff), le32(0), le32(1), wireString("binder_ndk.test.ITestNdk")});
     EXPECT_EQ(binder_ndk::testing::parcelBytes(parcel.get()), expected);
     // Parcels holding binders do not marshal.
     Bytes copy(expected.size());

@@ -129,8 +129,7 @@ class ScopedAStatus : public impl::ScopedAResource<AStatus*, AStatus_delete, nul
     }
     static ScopedAStatus fromServiceSpecificErrorWithMessage(int32_t serviceSpecific,
                                                              const char* message) {
-        return ScopedAStatus(
-            AStatus_fromServiceSpecificErrorWithMessage(serviceSpecific, message));
+        return ScopedAStatus(AStatus_fromServiceSpecificErrorWithMessage(serviceSpecific, message));
     }
 };
 

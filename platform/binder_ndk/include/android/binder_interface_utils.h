@@ -31,7 +31,8 @@ class SharedRefBase {
     virtual ~SharedRefBase() {
         std::weak_ptr<SharedRefBase> empty;
         const bool neverShared = !mThis.owner_before(empty) && !empty.owner_before(mThis);
-        if (neverShared) internal::abortWithMessage("SharedRefBase: no ref created during lifetime");
+        if (neverShared)
+            internal::abortWithMessage("SharedRefBase: no ref created during lifetime");
         if (!mThis.expired()) {
             internal::abortWithMessage(
                 "SharedRefBase: destructed but still able to lock weak_ptr. Is this object "
@@ -42,7 +43,8 @@ class SharedRefBase {
     // A shared reference to this object (it must have been made by make<T>).
     std::shared_ptr<SharedRefBase> ref() {
         std::shared_ptr<SharedRefBase> self = mThis.lock();
-        if (self == nullptr) internal::abortWithMessage("SharedRefBase: no ref created during lifetime");
+        if (self == nullptr)
+            internal::abortWithMessage("SharedRefBase: no ref created during lifetime");
         return self;
     }
     template <typename Child>

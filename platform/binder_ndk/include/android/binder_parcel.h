@@ -113,8 +113,7 @@ typedef binder_status_t (*AParcel_writeParcelableElement)(AParcel* parcel, const
 typedef binder_status_t (*AParcel_readParcelableElement)(const AParcel* parcel, void* arrayData,
                                                          size_t index);
 typedef bool (*AParcel_parcelableArrayAllocator)(void* arrayData, int32_t length);
-binder_status_t AParcel_writeParcelableArray(AParcel* parcel, const void* arrayData,
-                                             int32_t length,
+binder_status_t AParcel_writeParcelableArray(AParcel* parcel, const void* arrayData, int32_t length,
                                              AParcel_writeParcelableElement elementWriter);
 binder_status_t AParcel_readParcelableArray(const AParcel* parcel, void* arrayData,
                                             AParcel_parcelableArrayAllocator allocator,

@@ -70,13 +70,27 @@ inline binder_status_t AParcel_writeData(AParcel* p, int64_t v) { return AParcel
 inline binder_status_t AParcel_writeData(AParcel* p, float v) { return AParcel_writeFloat(p, v); }
 inline binder_status_t AParcel_writeData(AParcel* p, double v) { return AParcel_writeDouble(p, v); }
 
-inline binder_status_t AParcel_readData(const AParcel* p, bool* v) { return AParcel_readBool(p, v); }
-inline binder_status_t AParcel_readData(const AParcel* p, int8_t* v) { return AParcel_readByte(p, v); }
-inline binder_status_t AParcel_readData(const AParcel* p, char16_t* v) { return AParcel_readChar(p, v); }
-inline binder_status_t AParcel_readData(const AParcel* p, int32_t* v) { return AParcel_readInt32(p, v); }
-inline binder_status_t AParcel_readData(const AParcel* p, int64_t* v) { return AParcel_readInt64(p, v); }
-inline binder_status_t AParcel_readData(const AParcel* p, float* v) { return AParcel_readFloat(p, v); }
-inline binder_status_t AParcel_readData(const AParcel* p, double* v) { return AParcel_readDouble(p, v); }
+inline binder_status_t AParcel_readData(const AParcel* p, bool* v) {
+    return AParcel_readBool(p, v);
+}
+inline binder_status_t AParcel_readData(const AParcel* p, int8_t* v) {
+    return AParcel_readByte(p, v);
+}
+inline binder_status_t AParcel_readData(const AParcel* p, char16_t* v) {
+    return AParcel_readChar(p, v);
+}
+inline binder_status_t AParcel_readData(const AParcel* p, int32_t* v) {
+    return AParcel_readInt32(p, v);
+}
+inline binder_status_t AParcel_readData(const AParcel* p, int64_t* v) {
+    return AParcel_readInt64(p, v);
+}
+inline binder_status_t AParcel_readData(const AParcel* p, float* v) {
+    return AParcel_readFloat(p, v);
+}
+inline binder_status_t AParcel_readData(const AParcel* p, double* v) {
+    return AParcel_readDouble(p, v);
+}
 
 // ------------------------------------------------------------------ traits
 
@@ -85,10 +99,11 @@ namespace internal {
 template <typename T, typename = void>
 struct IsRecord : std::false_type {};
 template <typename T>
-struct IsRecord<T, std::void_t<decltype(std::declval<const T&>().writeToParcel(
-                                   static_cast<AParcel*>(nullptr))),
-                               decltype(std::declval<T&>().readFromParcel(
-                                   static_cast<const AParcel*>(nullptr)))>> : std::true_type {};
+struct IsRecord<
+    T,
+    std::void_t<decltype(std::declval<const T&>().writeToParcel(static_cast<AParcel*>(nullptr))),
+                decltype(std::declval<T&>().readFromParcel(static_cast<const AParcel*>(nullptr)))>>
+    : std::true_type {};
 template <typename T>
 inline constexpr bool kIsRecord = IsRecord<T>::value;
 
@@ -111,9 +126,9 @@ using ArrayWire = std::conditional_t<
     std::is_same_v<typename Backing<T>::type, uint8_t> ||
         std::is_same_v<typename Backing<T>::type, int8_t>,
     int8_t,
-    std::conditional_t<std::is_same_v<typename Backing<T>::type, int32_t>, int32_t,
-                       std::conditional_t<std::is_same_v<typename Backing<T>::type, int64_t>,
-                                          int64_t, void>>>;
+    std::conditional_t<
+        std::is_same_v<typename Backing<T>::type, int32_t>, int32_t,
+        std::conditional_t<std::is_same_v<typename Backing<T>::type, int64_t>, int64_t, void>>>;
 
 inline binder_status_t writeArray(AParcel* p, const int8_t* a, int32_t n) {
     return AParcel_writeByteArray(p, a, n);
@@ -324,7 +339,8 @@ template <typename T>
 binder_status_t AParcel_readData(const AParcel* p, std::vector<T>* v) {
     if constexpr (internal::kIsRecord<T> || internal::IsOptionalRecord<T>::value) {
         return AParcel_readParcelableArray(
-            p, v, internal::allocateRecordVector<T>, [](const AParcel* parcel, void* data, size_t i) {
+            p, v, internal::allocateRecordVector<T>,
+            [](const AParcel* parcel, void* data, size_t i) {
                 return AParcel_readData(parcel, &(*static_cast<std::vector<T>*>(data))[i]);
             });
     } else {
@@ -340,8 +356,7 @@ binder_status_t AParcel_writeData(AParcel* p, const std::optional<std::vector<T>
         if constexpr (internal::kIsRecord<T> || internal::IsOptionalRecord<T>::value) {
             return AParcel_writeParcelableArray(p, nullptr, -1, nullptr);
         } else {
-            return internal::writeArray(p, static_cast<const internal::ArrayWire<T>*>(nullptr),
-                                        -1);
+            return internal::writeArray(p, static_cast<const internal::ArrayWire<T>*>(nullptr), -1);
         }
     }
     return AParcel_writeData(p, *v);
