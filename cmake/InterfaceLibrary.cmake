@@ -1,5 +1,6 @@
 # wv_add_hidl_library(<package@version>
-#     ROOTS <prefix>:<dir> [...]     package roots idlc reads (the package's own first)
+#     ROOTS <prefix>:<dir> [...]     package roots idlc reads (the package's own first);
+#                                    tried in order, the first holding a package wins
 #     [LINKS <target> ...])          libraries of the packages it imports
 #
 # Builds the shared interface library of one HIDL package from the .hal files

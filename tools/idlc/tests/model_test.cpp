@@ -1,6 +1,10 @@
 #include "sema/model.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
 
 namespace idlc {
 namespace {
@@ -84,6 +88,53 @@ TEST(ModelTest, CodesContinueTheParentsAndChainsEndInTheBase) {
     EXPECT_EQ(hashes.size(), 2u);
     ASSERT_EQ(diags.Errors().size(), 1u);
     EXPECT_NE(diags.Errors()[0].find("no frozen hash for v.p@1.0::IA"), std::string::npos);
+}
+
+// A temporary folder tree, removed with the object.
+class TempTree {
+  public:
+    TempTree() {
+        char tmpl[] = "/tmp/idlc_model_XXXXXX";
+        dir_ = mkdtemp(tmpl);
+    }
+    ~TempTree() { std::filesystem::remove_all(dir_); }
+    const std::string& dir() const { return dir_; }
+    void Write(const std::string& rel, const std::string& text) const {
+        std::filesystem::path path = dir_ + "/" + rel;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path) << text;
+    }
+
+  private:
+    std::string dir_;
+};
+
+TEST(ModelTest, RootsSharingAPrefixAreTriedInOrderAndFreezeTheirOwnPackages) {
+    TempTree own, outside;
+    own.Write("1.1/IA.hal",
+              "package v.p@1.1;\nimport v.p@1.0::IA;\ninterface IA extends @1.0::IA {\n  b();\n};");
+    // A stale entry for 1.0 in the root that does not hold it is not used.
+    own.Write("current.txt", std::string(64, '1') + " v.p@1.0::IA\n");
+    outside.Write("1.0/IA.hal", "package v.p@1.0;\ninterface IA {\n  a();\n};");
+    outside.Write("current.txt", std::string(64, '2') + " v.p@1.0::IA\n");
+
+    Diagnostics diags;
+    sema::Model model({{"v.p", own.dir()}, {"v.p", outside.dir()}}, diags);
+    const ast::Package* p11 = model.Load("v.p@1.1");
+    ASSERT_NE(p11, nullptr) << diags.Text();
+    ASSERT_EQ(p11->dependencies.size(), 1u);
+    EXPECT_EQ(p11->dependencies[0]->files[0]->path, outside.dir() + "/1.0/IA.hal");
+    auto hashes = model.HashChain(*p11->Interfaces()[0]);
+    ASSERT_EQ(hashes.size(), 2u) << diags.Text();
+    sema::Hash two;
+    two.fill(0x22);
+    EXPECT_EQ(hashes[1], two);
+    EXPECT_TRUE(diags.Errors().empty()) << diags.Text();
+
+    // A package no root holds is reported at the first root's folder.
+    EXPECT_EQ(model.Load("v.p@2.0"), nullptr);
+    ASSERT_FALSE(diags.Errors().empty());
+    EXPECT_NE(diags.Errors().back().find(own.dir() + "/2.0"), std::string::npos) << diags.Text();
 }
 
 }  // namespace

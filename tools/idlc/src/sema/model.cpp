@@ -1,6 +1,7 @@
 #include "sema/model.h"
 
 #include <dirent.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <fstream>
@@ -49,12 +50,13 @@ int HexDigit(char c) {
 
 Model::Model(std::vector<PackageRoot> roots, Diagnostics& diags)
     : roots_(std::move(roots)), diags_(diags) {
-    for (const PackageRoot& r : roots_) LoadHashes(r);
+    hashes_.resize(roots_.size());
+    for (size_t i = 0; i < roots_.size(); ++i) LoadHashes(roots_[i], &hashes_[i]);
 }
 
 Model::~Model() = default;
 
-void Model::LoadHashes(const PackageRoot& root) {
+void Model::LoadHashes(const PackageRoot& root, std::map<std::string, Hash>* hashes) {
     std::string path = root.dir + "/current.txt";
     std::string text;
     if (!ReadFile(path, &text)) return;
@@ -79,29 +81,39 @@ void Model::LoadHashes(const PackageRoot& root) {
             diags_.Error(path, n, "expected '<64 hex digits> <package>::<Interface>'");
             continue;
         }
-        hashes_[name] = h;
+        (*hashes)[name] = h;
     }
 }
 
 bool Model::SplitFqName(const std::string& fq, std::string* name, std::string* version,
-                        std::string* dir) const {
+                        std::string* dir, size_t* root) const {
     size_t at = fq.find('@');
     if (at == std::string::npos || at == 0 || at + 1 >= fq.size()) return false;
     *name = fq.substr(0, at);
     *version = fq.substr(at + 1);
-    for (const PackageRoot& r : roots_) {
+    // Roots are tried in order; the first that holds the package's folder
+    // wins, so roots may share a prefix (versions kept in different trees).
+    dir->clear();
+    for (size_t i = 0; i < roots_.size(); ++i) {
+        const PackageRoot& r = roots_[i];
+        std::string candidate;
         if (*name == r.prefix) {
-            *dir = r.dir + "/" + *version;
-            return true;
-        }
-        if (name->compare(0, r.prefix.size() + 1, r.prefix + ".") == 0) {
+            candidate = r.dir + "/" + *version;
+        } else if (name->compare(0, r.prefix.size() + 1, r.prefix + ".") == 0) {
             std::string rest = name->substr(r.prefix.size() + 1);
             std::replace(rest.begin(), rest.end(), '.', '/');
-            *dir = r.dir + "/" + rest + "/" + *version;
-            return true;
+            candidate = r.dir + "/" + rest + "/" + *version;
+        } else {
+            continue;
         }
+        struct stat st;
+        bool exists = stat(candidate.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+        if (dir->empty() || exists) {
+            *dir = candidate;  // without any holding root, errors name the first
+            *root = i;
+        }
+        if (exists) break;
     }
-    dir->clear();
     return true;
 }
 
@@ -109,7 +121,8 @@ const ast::Package* Model::Load(const std::string& fq) {
     auto it = packages_.find(fq);
     if (it != packages_.end()) return it->second.get();
     std::string name, version, dir;
-    if (!SplitFqName(fq, &name, &version, &dir)) {
+    size_t root = 0;
+    if (!SplitFqName(fq, &name, &version, &dir, &root)) {
         diags_.Error(fq, 0, "not a package name (expected a.b@1.0)");
         return nullptr;
     }
@@ -130,6 +143,7 @@ const ast::Package* Model::Load(const std::string& fq) {
         diags_.Error(dir, 0, "no .hal files for package " + fq);
         return nullptr;
     }
+    packageRoots_[fq] = root;
     return LoadFromSources(fq, files);
 }
 
@@ -389,16 +403,32 @@ std::vector<Hash> Model::HashChain(const ast::Decl& iface) const {
     std::vector<Hash> chain;
     chain.push_back(Hash{});
     for (const ast::Decl* d = iface.parent; d; d = d->parent) {
-        auto it = hashes_.find(Descriptor(*d));
-        if (it == hashes_.end()) {
+        const Hash* frozen = FrozenHash(*d);
+        if (frozen == nullptr) {
             diags_.Error(d->file, d->line,
                          "no frozen hash for " + Descriptor(*d) + " in its root's current.txt");
             chain.push_back(Hash{});
         } else {
-            chain.push_back(it->second);
+            chain.push_back(*frozen);
         }
     }
     return chain;
+}
+
+const Hash* Model::FrozenHash(const ast::Decl& iface) const {
+    std::string descriptor = Descriptor(iface);
+    auto root = packageRoots_.find(iface.package->FqName());
+    if (root != packageRoots_.end()) {
+        // Only the root that holds the package freezes it.
+        const auto& hashes = hashes_[root->second];
+        auto it = hashes.find(descriptor);
+        return it == hashes.end() ? nullptr : &it->second;
+    }
+    for (const auto& hashes : hashes_) {  // a package given as sources (tests)
+        auto it = hashes.find(descriptor);
+        if (it != hashes.end()) return &it->second;
+    }
+    return nullptr;
 }
 
 std::vector<std::pair<const ast::Decl*, const ast::Method*>> Model::AllMethods(

@@ -4,8 +4,10 @@
 // methods. A package root maps a name prefix to a folder, as in
 //   vendor.vantor_quorvel.displayoffload -> interfaces/displayoffload
 // where package vendor.vantor_quorvel.displayoffload@2.0 is the folder 2.0/.
-// A root may hold current.txt with the frozen hashes of its interfaces
-// ("<64 hex digits> <package>::<Interface>" per line).
+// Roots are tried in order and a package is read from the first that holds
+// its folder, so several roots may share a prefix. A root may hold
+// current.txt with the frozen hashes of its interfaces ("<64 hex digits>
+// <package>::<Interface>" per line); a package's hashes come from its root.
 
 #include <array>
 #include <map>
@@ -56,7 +58,9 @@ class Model {
 
   private:
     bool SplitFqName(const std::string& fq, std::string* name, std::string* version,
-                     std::string* dir) const;
+                     std::string* dir, size_t* root) const;
+    // The frozen hash of an interface in the current.txt of its package's root.
+    const Hash* FrozenHash(const ast::Decl& iface) const;
     const ast::Package* Finish(std::unique_ptr<ast::Package> pkg);
     bool ResolvePackage(ast::Package& pkg);
     bool ResolveDecl(ast::Package& pkg, const ast::File& file, ast::Decl& decl);
@@ -65,13 +69,14 @@ class Model {
     // Interface references only as whole arguments and results.
     bool CheckInterfaceUse(const ast::File& file, const ast::TypeRef& type, bool topLevel);
     const ast::Decl* Lookup(const ast::Package& pkg, const std::string& dotted) const;
-    void LoadHashes(const PackageRoot& root);
+    void LoadHashes(const PackageRoot& root, std::map<std::string, Hash>* hashes);
 
     std::vector<PackageRoot> roots_;
     Diagnostics& diags_;
     std::map<std::string, std::unique_ptr<ast::Package>> packages_;
     std::map<std::string, bool> loading_;
-    std::map<std::string, Hash> hashes_;  // descriptor -> frozen hash
+    std::vector<std::map<std::string, Hash>> hashes_;  // per root: descriptor -> frozen hash
+    std::map<std::string, size_t> packageRoots_;        // package -> index of the root read
 };
 
 }  // namespace idlc::sema
