@@ -9,6 +9,15 @@
 # roots and on the idlc binary. The target is named after the package with
 # '@' turned into '-' (vendor.x-2.0); the library file keeps the package name
 # (libvendor.x@2.0.so). Consumers include <vendor/x/2.0/IFoo.h> and friends.
+# Roots of the packages defined outside this tree (platform/interfaces). The
+# thermal limits root shares its prefix with interfaces/limits, which holds
+# 1.2: list that one first.
+set(WV_OUTSIDE_INTERFACES "${CMAKE_CURRENT_LIST_DIR}/../platform/interfaces")
+set(WV_ANDROID_HIDL_ROOT "android.hidl:${WV_OUTSIDE_INTERFACES}/android/hidl")
+set(WV_ANDROID_HARDWARE_ROOT "android.hardware:${WV_OUTSIDE_INTERFACES}/android/hardware")
+set(WV_LIMITS_OUTSIDE_ROOT
+    "vendor.wlx.hardware.limits:${WV_OUTSIDE_INTERFACES}/vendor/wlx/hardware/limits")
+
 function(wv_add_hidl_library package)
     cmake_parse_arguments(A "" "" "ROOTS;LINKS" ${ARGN})
     string(REPLACE "@" ";" parts "${package}")

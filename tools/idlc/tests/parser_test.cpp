@@ -48,6 +48,18 @@ INSTANTIATE_TEST_SUITE_P(
                   "a.hal:2: expected '::' after a package name, found 'x'"}),
     [](const testing::TestParamInfo<BadSource>& info) { return info.param.what; });
 
+TEST(ParserTest, EnumValuesMayBeNegative) {
+    Diagnostics diags;
+    auto file = hidl::ParseFile("f.hal", "package a@1.0;\nenum S : int32_t { M = -2, N, Z = 0 };",
+                                diags);
+    ASSERT_NE(file, nullptr) << diags.Text();
+    const auto& values = file->decls[0]->values;
+    ASSERT_EQ(values.size(), 3u);
+    EXPECT_EQ(static_cast<int64_t>(values[0].value), -2);
+    EXPECT_EQ(static_cast<int64_t>(values[1].value), -1);
+    EXPECT_EQ(values[2].value, 0u);
+}
+
 TEST(ParserTest, ReadsEveryConstructOfTheSubset) {
     const char* source = R"(package vendor.x@2.1;
 import vendor.x@2.0::Thing;   // one type

@@ -135,10 +135,14 @@ class Parser {
                 v.value = next;
                 if (Peek().text == "=") {
                     Next();
+                    bool negative = Peek().text == "-";
+                    if (negative) Next();
                     Token num = Next();
                     if (num.kind != Token::Kind::kNumber || !ParseNumber(num.text, &v.value)) {
                         return Fail(num, "expected a number"), nullptr;
                     }
+                    // Kept as the two's complement; signed enums print it back as negative.
+                    if (negative) v.value = ~v.value + 1;
                 }
                 next = v.value + 1;
                 decl->values.push_back(v);
