@@ -6,12 +6,10 @@
 //    it ends in, with the allocations per call as a counter (zero expected).
 
 #include <benchmark/benchmark.h>
+#include <hidl/testing/raw_echo.h>
 #include <servicemanager/testing/ServiceManagerFixture.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/prctl.h>
-#include <sys/socket.h>
-#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vendor/vantor_quorvel/displayoffload/2.0/BpHwDisplayOffload.h>
@@ -66,49 +64,11 @@ size_t RequestSize(const std::function<void(V2_0::IDisplayOffload&)>& call) {
     return binder->request.size();
 }
 
-// A child that answers every packet on a socket pair with `replyBytes` bytes.
-struct RawEcho {
-    explicit RawEcho(size_t replyBytes) {
-        int pair[2];
-        socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, pair);
-        int buf = 1 << 20;
-        timeval bound{5, 0};  // every wait is bounded
-        for (int fd : pair) {
-            setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &buf, sizeof buf);
-            setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &buf, sizeof buf);
-            setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &bound, sizeof bound);
-        }
-        // The child of a threaded process must not allocate: buffers first.
-        std::vector<uint8_t> in(1 << 20), out(replyBytes);
-        pid = fork();
-        if (pid == 0) {
-            prctl(PR_SET_PDEATHSIG, SIGKILL);
-            close(pair[0]);
-            while (recv(pair[1], in.data(), in.size(), 0) > 0) {
-                if (send(pair[1], out.data(), out.size(), 0) < 0) _exit(0);
-            }
-            _exit(0);
-        }
-        close(pair[1]);
-        fd = pair[0];
-    }
-    ~RawEcho() {
-        close(fd);
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-    }
-    int fd = -1;
-    pid_t pid = -1;
-};
-
 void RawPingPong(benchmark::State& state, size_t requestBytes) {
     constexpr size_t kReplyBytes = 8;  // transport status and the Status value
-    RawEcho echo(kReplyBytes);
+    hidl_test::RawEcho echo(kReplyBytes);
     std::vector<uint8_t> request(requestBytes, 0x5a), reply(kReplyBytes);
-    for (auto _ : state) {
-        send(echo.fd, request.data(), request.size(), 0);
-        recv(echo.fd, reply.data(), reply.size(), 0);
-    }
+    for (auto _ : state) echo.RoundTrip(request, &reply);
     state.SetBytesProcessed(state.iterations() * requestBytes);
 }
 

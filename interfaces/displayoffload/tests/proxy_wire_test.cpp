@@ -2,12 +2,11 @@
 // against requests written by hand from the interface's transaction layout.
 
 #include <gtest/gtest.h>
+#include <hidl/testing/wire_support.h>
 #include <vendor/vantor_quorvel/displayoffload/1.0/hwtypes.h>
 #include <vendor/vantor_quorvel/displayoffload/2.0/BpHwDisplayOffload.h>
 
 #include <new>
-
-#include <hidl/testing/wire_support.h>
 
 namespace {
 

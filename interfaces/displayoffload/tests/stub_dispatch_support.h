@@ -4,9 +4,8 @@
 // allocations of its own: the request is read again from its start and the
 // reply parcel keeps its capacity between calls.
 
-#include <vendor/vantor_quorvel/displayoffload/2.0/BnHwDisplayOffload.h>
-
 #include <hidl/testing/wire_support.h>
+#include <vendor/vantor_quorvel/displayoffload/2.0/BnHwDisplayOffload.h>
 
 namespace wv_test {
 

@@ -10,6 +10,7 @@
 // Callback methods call their callback once (or twice, or never, to test the
 // stub's checks) with the sample results.
 
+#include <hidl/testing/wire_support.h>
 #include <vendor/vantor_quorvel/displayoffload/2.0/IDisplayOffload.h>
 #include <vendor/vantor_quorvel/displayoffload/2.0/IDisplayOffloadNavigation.h>
 #include <vendor/vantor_quorvel/displayoffload/2.1/IDisplayOffload.h>
@@ -19,8 +20,6 @@
 #include <functional>
 #include <mutex>
 #include <vector>
-
-#include <hidl/testing/wire_support.h>
 
 namespace wv_test {
 

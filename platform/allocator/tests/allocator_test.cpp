@@ -3,6 +3,7 @@
 
 #include <android/hidl/allocator/1.0/IAllocator.h>
 #include <gtest/gtest.h>
+#include <hidl/testing/process_helpers.h>
 #include <hidlmemory/mapping.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -10,7 +11,6 @@
 #include <cstring>
 
 #include "platform/log/capture.h"
-#include "process_helpers.h"
 #include "testiface/ITestService.h"
 
 namespace {

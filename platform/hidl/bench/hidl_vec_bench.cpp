@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 #include <hidl/HidlBinderSupport.h>
+#include <hidl/testing/process_helpers.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -12,7 +13,6 @@
 #include <thread>
 #include <vector>
 
-#include "process_helpers.h"
 #include "testiface/ITestService.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include <hidl/HidlTransportSupport.h>
 #include <hidl/ServiceManagement.h>
 #include <hidl/TaskRunner.h>
+#include <hidl/testing/process_helpers.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -17,7 +18,6 @@
 #include <string>
 
 #include "platform/trace/recorder.h"
-#include "process_helpers.h"
 #include "testiface/ITestService.h"
 #include "testiface/TestService.h"
 

@@ -50,8 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ParserTest, EnumValuesMayBeNegative) {
     Diagnostics diags;
-    auto file = hidl::ParseFile("f.hal", "package a@1.0;\nenum S : int32_t { M = -2, N, Z = 0 };",
-                                diags);
+    auto file =
+        hidl::ParseFile("f.hal", "package a@1.0;\nenum S : int32_t { M = -2, N, Z = 0 };", diags);
     ASSERT_NE(file, nullptr) << diags.Text();
     const auto& values = file->decls[0]->values;
     ASSERT_EQ(values.size(), 3u);

@@ -5,6 +5,7 @@
 #include <hidl/HidlBinderSupport.h>
 #include <hidl/HidlPassthroughSupport.h>
 #include <hidl/Static.h>
+#include <hidl/testing/process_helpers.h>
 #include <hidl/testing/wire_support.h>
 #include <hwbinder/ProcessState.h>
 #include <vendor/wv/test/callback/1.0/BnHwHub.h>
@@ -16,7 +17,6 @@
 #include <string>
 
 #include "callback/Hub.h"
-#include "process_helpers.h"
 
 namespace {
 
@@ -85,10 +85,10 @@ TEST(InterfaceReferenceWireTest, AReplyCarriesTheResultAsABinderItem) {
         std::vector<uint8_t> sent;
         std::vector<sp<IBinder>> binders;
         ASSERT_EQ(stub->onTransact(3 /* echo */, request, &reply, 0,
-                                  [&](Parcel& r) {
-                                      sent.assign(r.data(), r.data() + r.dataSize());
-                                      binders = r.binders();
-                                  }),
+                                   [&](Parcel& r) {
+                                       sent.assign(r.data(), r.data() + r.dataSize());
+                                       binders = r.binders();
+                                   }),
                   ::android::OK);
         // Status EX_NONE, then the reference.
         EXPECT_EQ(sent, Bytes({{0, 0, 0, 0}, null ? kNullBinder : kFirstBinder})) << null;

@@ -268,8 +268,8 @@ bool Model::ResolveDecl(ast::Package& pkg, const ast::File& file, ast::Decl& dec
     bool ok = true;
     for (auto& n : decl.nested) ok = ResolveDecl(pkg, file, *n) && ok;
     for (auto& field : decl.fields) {
-        ok = ResolveType(pkg, file, &decl, field.type) && CheckInterfaceUse(file, field.type, false) &&
-             ok;
+        ok = ResolveType(pkg, file, &decl, field.type) &&
+             CheckInterfaceUse(file, field.type, false) && ok;
     }
     switch (decl.kind) {
         case ast::Decl::Kind::kEnum: {

@@ -76,7 +76,7 @@ class Model {
     std::map<std::string, std::unique_ptr<ast::Package>> packages_;
     std::map<std::string, bool> loading_;
     std::vector<std::map<std::string, Hash>> hashes_;  // per root: descriptor -> frozen hash
-    std::map<std::string, size_t> packageRoots_;        // package -> index of the root read
+    std::map<std::string, size_t> packageRoots_;       // package -> index of the root read
 };
 
 }  // namespace idlc::sema

@@ -82,8 +82,8 @@ void EmitTopLevel(MarshalContext& c, const ast::TypeRef& type, const std::string
     }
     if (IsInterface(type)) {
         if (c.dir == Direction::kWrite) {
-            c.w.Line("_hidl_err = ::android::hardware::writeInterfaceToParcel(" + expr + ".get(), " +
-                     c.parcel + ");");
+            c.w.Line("_hidl_err = ::android::hardware::writeInterfaceToParcel(" + expr +
+                     ".get(), " + c.parcel + ");");
         } else {
             const ast::Decl& iface = *type.decl;
             c.w.Line("_hidl_err = ::android::hardware::readInterfaceFromParcel<" +

@@ -27,7 +27,7 @@ std::string TypesTag(const ast::Package& pkg);
 
 bool IsScalar(const ast::TypeRef& type);  // builtin number/bool or enum
 bool IsEnum(const ast::TypeRef& type);
-bool IsInterface(const ast::TypeRef& type);  // a reference to an interface
+bool IsInterface(const ast::TypeRef& type);         // a reference to an interface
 ast::Builtin ScalarKind(const ast::TypeRef& type);  // enums: their underlying builtin
 // Parcel call suffix for a scalar kind: "Uint32", "Bool", "Float", ...
 std::string ParcelSuffix(ast::Builtin b);

@@ -147,6 +147,16 @@ class WireReader {
         pos_ += 4;
         return v;
     }
+    uint64_t U64() {
+        uint64_t low = U32();
+        return low | (uint64_t{U32()} << 32);
+    }
+    double Double() {
+        uint64_t bits = U64();
+        double d;
+        std::memcpy(&d, &bits, 8);
+        return d;
+    }
     // A strong binder item: its index into the parcel's binders (~0u for null).
     uint32_t Binder() {
         if (U32() != Parcel::kBinderTag) ok_ = false;

@@ -78,6 +78,13 @@ class ChildProcess {
     int stop(int signal) {
         if (mPid <= 0) return -1;
         kill(mPid, signal);
+        return wait();
+    }
+
+    // Reaps the child once it ends by itself (SIGKILL after 5 s); its exit
+    // status, or -1.
+    int wait() {
+        if (mPid <= 0) return -1;
         int status = 0;
         bool reaped = waitFor([&] { return waitpid(mPid, &status, WNOHANG) == mPid; });
         if (!reaped) {
