@@ -179,8 +179,8 @@ int tvex_cipher_set_param(tvex_cipher_ctx* context, uint32_t param_id, const voi
     }
 }
 
-int tvex_cipher_encrypt(tvex_cipher_ctx* context, const void* input, uint32_t length,
-                        void* output, uint32_t* output_length) {
+int tvex_cipher_encrypt(tvex_cipher_ctx* context, const void* input, uint32_t length, void* output,
+                        uint32_t* output_length) {
     if (context == nullptr || input == nullptr || output == nullptr || output_length == nullptr) {
         return TVEX_E_BAD_ARGUMENT;
     }
@@ -188,19 +188,19 @@ int tvex_cipher_encrypt(tvex_cipher_ctx* context, const void* input, uint32_t le
         return TVEX_E_BAD_ARGUMENT;
     }
     bool ecb = context->mode == TVEX_CIPHER_MODE_ECB;
-    const EVP_CIPHER* cipher =
-        context->algorithm == TVEX_CIPHER_AES128 ? (ecb ? EVP_aes_128_ecb() : EVP_aes_128_cbc())
-                                                 : (ecb ? EVP_aes_256_ecb() : EVP_aes_256_cbc());
+    const EVP_CIPHER* cipher = context->algorithm == TVEX_CIPHER_AES128
+                                   ? (ecb ? EVP_aes_128_ecb() : EVP_aes_128_cbc())
+                                   : (ecb ? EVP_aes_256_ecb() : EVP_aes_256_cbc());
     EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
     if (ctx == nullptr) return TVEX_E_NO_MEMORY;
     int out = 0;
     int tail = 0;
-    bool ok = EVP_EncryptInit_ex(ctx, cipher, nullptr, context->key, ecb ? nullptr : context->iv) ==
-                  1 &&
-              EVP_CIPHER_CTX_set_padding(ctx, 0) == 1 &&
-              EVP_EncryptUpdate(ctx, static_cast<uint8_t*>(output), &out,
-                                static_cast<const uint8_t*>(input), static_cast<int>(length)) == 1 &&
-              EVP_EncryptFinal_ex(ctx, static_cast<uint8_t*>(output) + out, &tail) == 1;
+    bool ok =
+        EVP_EncryptInit_ex(ctx, cipher, nullptr, context->key, ecb ? nullptr : context->iv) == 1 &&
+        EVP_CIPHER_CTX_set_padding(ctx, 0) == 1 &&
+        EVP_EncryptUpdate(ctx, static_cast<uint8_t*>(output), &out,
+                          static_cast<const uint8_t*>(input), static_cast<int>(length)) == 1 &&
+        EVP_EncryptFinal_ex(ctx, static_cast<uint8_t*>(output) + out, &tail) == 1;
     EVP_CIPHER_CTX_free(ctx);
     if (!ok) return TVEX_E_GENERIC;
     *output_length = static_cast<uint32_t>(out + tail);

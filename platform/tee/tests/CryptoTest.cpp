@@ -15,7 +15,7 @@ using tee_test::Bytes;
 using tee_test::Hex;
 
 class TeeCryptoTest : public ::testing::Test {
-protected:
+  protected:
     tee_test::TeeSandbox sandbox_;
     std::string file(const std::string& name) { return sandbox_.dir().file(name); }
 };
@@ -91,8 +91,8 @@ TEST_F(TeeCryptoTest, RsaPkcs1SignaturesFromOpensslVerify) {
         for (const char* alg : {"sha256", "sha1"}) {
             SCOPED_TRACE(std::to_string(bits) + " " + alg);
             ASSERT_EQ(tee_test::Openssl(std::string("dgst -") + alg + " -sign " +
-                                        tee_test::TestKeyPath(bits) + " -out " + file("sig") +
-                                        " " + file("msg")),
+                                        tee_test::TestKeyPath(bits) + " -out " + file("sig") + " " +
+                                        file("msg")),
                       0);
             Bytes signature = tee_test::ReadFile(file("sig"));
             ASSERT_EQ(signature.size(), static_cast<size_t>(bits / 8));
@@ -189,9 +189,9 @@ Bytes Encrypt(uint32_t algorithm, const Bytes* key, const Bytes* iv, uint32_t mo
     tvex_cipher_ctx* ctx = nullptr;
     EXPECT_GE(tvex_cipher_init(algorithm, &ctx), 0);
     uint32_t key_size = algorithm == TVEX_CIPHER_AES128 ? 16 : 32;
-    EXPECT_EQ(tvex_cipher_set_param(ctx, TVEX_CIPHER_PARAM_KEY, key ? key->data() : nullptr,
-                                    key_size),
-              0);
+    EXPECT_EQ(
+        tvex_cipher_set_param(ctx, TVEX_CIPHER_PARAM_KEY, key ? key->data() : nullptr, key_size),
+        0);
     EXPECT_EQ(tvex_cipher_set_param(ctx, TVEX_CIPHER_PARAM_MODE, &mode, 4), 0);
     if (iv != nullptr) {
         EXPECT_EQ(tvex_cipher_set_param(ctx, TVEX_CIPHER_PARAM_IV, iv->data(), 16), 0);
@@ -228,8 +228,8 @@ TEST_F(TeeCryptoTest, AesEqualsOpensslEnc) {
         Bytes key = c.device_key ? Bytes(device_key, device_key + key_size)
                                  : tee_test::RandomBytes(key_size, c.mode + 10 * c.algorithm);
         bool cbc = c.mode == TVEX_CIPHER_MODE_CBC;
-        Bytes ours = Encrypt(c.algorithm, c.device_key ? nullptr : &key, cbc ? &iv : nullptr,
-                             c.mode, input);
+        Bytes ours =
+            Encrypt(c.algorithm, c.device_key ? nullptr : &key, cbc ? &iv : nullptr, c.mode, input);
         std::string args = std::string("enc -") + c.cipher + " -nopad -K " + Hex(key) +
                            (cbc ? " -iv " + Hex(iv) : "") + " -in " + file("in") + " -out " +
                            file("out");

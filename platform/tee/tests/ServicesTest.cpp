@@ -8,7 +8,7 @@
 namespace {
 
 class TeeServicesTest : public ::testing::Test {
-protected:
+  protected:
     tee_test::TeeSandbox sandbox_;
 };
 
@@ -88,8 +88,6 @@ TEST_F(TeeServicesTest, WideSearch) {
     EXPECT_EQ(tvex_wstrchr(nullptr, '#'), 0);
 }
 
-TEST_F(TeeServicesTest, FatalStopAborts) {
-    EXPECT_DEATH(tvex_err_fatal(), "fatal stop");
-}
+TEST_F(TeeServicesTest, FatalStopAborts) { EXPECT_DEATH(tvex_err_fatal(), "fatal stop"); }
 
 }  // namespace

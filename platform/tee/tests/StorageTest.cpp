@@ -14,7 +14,7 @@ using tee_test::Bytes;
 constexpr uint8_t kGuid[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
 
 class TeeStorageTest : public ::testing::Test {
-protected:
+  protected:
     tee_test::TeeSandbox sandbox_;
 
     tvex_stor_handle Open(uint32_t device, uint32_t partition, int* status = nullptr) {

@@ -12,7 +12,7 @@ using Bytes = std::vector<uint8_t>;
 
 // A fresh temporary directory, removed with its files at destruction.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
@@ -20,18 +20,18 @@ public:
     const std::string& path() const { return path_; }
     std::string file(const std::string& name) const { return path_ + "/" + name; }
 
-private:
+  private:
     std::string path_;
 };
 
 // Resets the stand-in and points it at a fresh directory for one test.
 class TeeSandbox {
-public:
+  public:
     TeeSandbox();
     ~TeeSandbox();
     const TempDir& dir() const { return dir_; }
 
-private:
+  private:
     TempDir dir_;
 };
 

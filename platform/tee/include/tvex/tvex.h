@@ -106,8 +106,8 @@ int tvex_cipher_init(uint32_t algorithm, tvex_cipher_ctx** context);
 int tvex_cipher_set_param(tvex_cipher_ctx* context, uint32_t param_id, const void* value,
                           uint32_t length);
 /* `output_length` in: capacity of `output`; out: bytes written. */
-int tvex_cipher_encrypt(tvex_cipher_ctx* context, const void* input, uint32_t length,
-                        void* output, uint32_t* output_length);
+int tvex_cipher_encrypt(tvex_cipher_ctx* context, const void* input, uint32_t length, void* output,
+                        uint32_t* output_length);
 int tvex_cipher_free_ctx(tvex_cipher_ctx* context);
 
 /* TEE big integer: 524 bytes, a big-endian magnitude of up to 520 bytes. */

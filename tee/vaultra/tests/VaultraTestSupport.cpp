@@ -1,0 +1,63 @@
+#include "VaultraTestSupport.h"
+
+#include "LogRing.h"
+#include "StoragePartition.h"
+#include "UefiLib.h"
+#include "UnicodeVars.h"
+#include "VariableState.h"
+#include "tvex/tee_control.h"
+
+namespace vaultra_test {
+
+std::vector<CHAR16> Name(const std::string& ascii) {
+    std::vector<CHAR16> out(ascii.begin(), ascii.end());
+    out.push_back(0);
+    return out;
+}
+
+std::string Ascii(const CHAR16* name) {
+    std::string out;
+    for (; *name != 0; ++name) out += static_cast<char>(*name);
+    return out;
+}
+
+EFI_GUID Guid(uint8_t seed) {
+    EFI_GUID g{};
+    auto* p = reinterpret_cast<uint8_t*>(&g);
+    for (int i = 0; i < 16; ++i) p[i] = static_cast<uint8_t>(seed * 17 + i * 29 + 1);
+    return g;
+}
+
+const EFI_GUID* G(uint8_t seed) {
+    static EFI_GUID guids[256];
+    guids[seed] = Guid(seed);
+    return &guids[seed];
+}
+
+TableInfoEntry Entry(uint32_t partitionType, uint8_t guidSeed, uint32_t tableIndex) {
+    TableInfoEntry e{};
+    e.PartitionType = partitionType;
+    e.PartitionGuid = guidSeed == 0 ? EFI_GUID{} : Guid(guidSeed);
+    e.TableIndex = tableIndex;
+    return e;
+}
+
+void ResetApplication() {
+    VariableStateResetForTesting();
+    VariableTableResetForTesting();
+    StorageResetForTesting();
+    UnicodeVarsResetForTesting();
+    LogRingResetForTesting();
+}
+
+std::string VaultraTest::PartitionPath(const TableInfoEntry& entry) const {
+    char path[512];
+    tee_ctl_partition_path(entry.PartitionType,
+                           reinterpret_cast<const uint8_t*>(&entry.PartitionGuid), entry.TableIndex,
+                           path, sizeof path);
+    return path;
+}
+
+Bytes UsedImage(const VariableTableHandle* table) { return Bytes(table->Image, table->UsedEnd); }
+
+}  // namespace vaultra_test
