@@ -44,6 +44,13 @@ struct Client {
     tee_partition_mode mode;
 };
 
+struct JournalRun {
+    PartitionKey key;
+    uint32_t first;
+    uint32_t count;
+    uint32_t last_bytes;  // bytes of the run's last sector
+};
+
 struct Storage {
     std::map<PartitionKey, PartitionConfig> partitions;
     std::map<uint32_t, bool> absent_devices;
@@ -52,7 +59,9 @@ struct Storage {
     std::vector<Client> clients;
     int64_t cut_after = -1;
     uint32_t torn_bytes = 0;
-    std::vector<tee_journal_entry> journal;
+    // One record per write call; the journal is read sector by sector.
+    std::vector<JournalRun> journal;
+    size_t journal_sectors = 0;
 };
 
 // Handles of an earlier boot never match: the tag word carries the boot.
@@ -97,14 +106,10 @@ T* lookup(std::vector<T>& table, const tvex_stor_handle* h) {
     return &table[h->word[0] - 1];
 }
 
-void journal(const Client& c, uint32_t sector, uint32_t bytes) {
-    tee_journal_entry e{};
-    e.device_id = std::get<0>(c.key);
-    memcpy(e.guid, std::get<1>(c.key).data(), 16);
-    e.partition_number = std::get<2>(c.key);
-    e.sector = sector;
-    e.bytes = bytes;
-    storage().journal.push_back(e);
+void journal(const Client& c, uint32_t first, uint32_t count, uint32_t last_bytes) {
+    auto& s = storage();
+    s.journal.push_back({c.key, first, count, last_bytes});
+    s.journal_sectors += count;
 }
 
 bool write_all(int fd, const uint8_t* data, size_t size, off_t offset) {
@@ -225,7 +230,7 @@ int tvex_stor_write_sectors(const tvex_stor_handle* client, uint32_t first_secto
                        static_cast<off_t>(first_sector) * TEE_SECTOR_SIZE)) {
             return TVEX_E_IO;
         }
-        for (uint32_t i = 0; i < count; ++i) journal(*c, first_sector + i, TEE_SECTOR_SIZE);
+        journal(*c, first_sector, count, TEE_SECTOR_SIZE);
         if (s.cut_after >= 0) s.cut_after -= count;
         return 0;
     }
@@ -235,11 +240,11 @@ int tvex_stor_write_sectors(const tvex_stor_handle* client, uint32_t first_secto
         const uint8_t* sector = data + static_cast<size_t>(i) * TEE_SECTOR_SIZE;
         if (s.cut_after == 0) {
             if (s.torn_bytes > 0) write_all(c->fd, sector, s.torn_bytes, offset);
-            journal(*c, first_sector + i, s.torn_bytes);
+            journal(*c, first_sector + i, 1, s.torn_bytes);
             _exit(TEE_POWER_CUT_EXIT);
         }
         if (!write_all(c->fd, sector, TEE_SECTOR_SIZE, offset)) return TVEX_E_IO;
-        journal(*c, first_sector + i, TEE_SECTOR_SIZE);
+        journal(*c, first_sector + i, 1, TEE_SECTOR_SIZE);
         --s.cut_after;
     }
     return 0;
@@ -271,14 +276,30 @@ void tee_ctl_power_cut(int64_t sectors, uint32_t torn_bytes) {
     storage().torn_bytes = torn_bytes > TEE_SECTOR_SIZE ? TEE_SECTOR_SIZE : torn_bytes;
 }
 
-size_t tee_ctl_journal_count(void) { return storage().journal.size(); }
+size_t tee_ctl_journal_count(void) { return storage().journal_sectors; }
 
 int tee_ctl_journal_entry(size_t index, tee_journal_entry* entry) {
-    if (entry == nullptr || index >= storage().journal.size()) return -1;
-    *entry = storage().journal[index];
-    return 0;
+    auto& s = storage();
+    if (entry == nullptr || index >= s.journal_sectors) return -1;
+    for (const JournalRun& run : s.journal) {
+        if (index >= run.count) {
+            index -= run.count;
+            continue;
+        }
+        *entry = tee_journal_entry{};
+        entry->device_id = std::get<0>(run.key);
+        memcpy(entry->guid, std::get<1>(run.key).data(), 16);
+        entry->partition_number = std::get<2>(run.key);
+        entry->sector = run.first + static_cast<uint32_t>(index);
+        entry->bytes = index + 1 == run.count ? run.last_bytes : TEE_SECTOR_SIZE;
+        return 0;
+    }
+    return -1;
 }
 
-void tee_ctl_journal_clear(void) { storage().journal.clear(); }
+void tee_ctl_journal_clear(void) {
+    storage().journal.clear();
+    storage().journal_sectors = 0;
+}
 
 }  // extern "C"

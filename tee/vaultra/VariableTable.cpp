@@ -1,5 +1,7 @@
 #include "VariableTable.h"
 
+#include <cstring>
+
 #include "UefiLib.h"
 
 namespace {
@@ -14,30 +16,36 @@ EFI_STATUS Corrupted(uint32_t detail) {
     return EFI_VOLUME_CORRUPTED;
 }
 
-// Walks groups and entries up to the used end. Besides non-zero sizes it
-// requires every size to bound what readers later touch: groups and entries
-// of at least 20 bytes inside their container, room for the name and data,
-// and an even, terminated name of at least one unit.
-EFI_STATUS WalkImage(const uint8_t* image, uint32_t used) {
+// Walks groups and entries up to the used end: every size non-zero and
+// inside its container. At open and format (`strict`) it also requires
+// every size to bound what readers later touch: groups and entries of at
+// least 20 bytes, room for the name and data, and an even, terminated name
+// of at least one unit.
+EFI_STATUS WalkImage(const uint8_t* image, uint32_t used, bool strict) {
+    const uint32_t minimum = strict ? 20 : 1;
     uint32_t at = kVariableTableHeaderSize;
     while (at < used) {
         if (used - at < kVariableGroupHeadSize) return Corrupted(kDetailBadImage);
         uint32_t groupSize = ReadU32(image + at);
-        if (groupSize < kVariableGroupHeadSize || groupSize > used - at) {
+        if (groupSize < (strict ? kVariableGroupHeadSize : 1) || groupSize > used - at) {
             return Corrupted(kDetailBadImage);
         }
         uint32_t groupEnd = at + groupSize;
         uint32_t entry = at + kVariableGroupHeadSize;
         while (entry < groupEnd) {
-            if (groupEnd - entry < 20) return Corrupted(kDetailBadImage);
             const uint8_t* e = image + entry;
+            uint32_t room = groupEnd - entry;
+            if (room < (strict ? 20u : 4u)) return Corrupted(kDetailBadImage);
             uint32_t entrySize = ReadU32(e);
-            uint32_t dataSize = ReadU32(e + 12);
-            uint16_t nameSize = ReadU16(e + 16);
-            if (entrySize < 20 || entrySize > groupEnd - entry || nameSize < 2 ||
-                (nameSize & 1) != 0 || 20 + AlignUp4(nameSize) + AlignUp4(dataSize) > entrySize ||
-                ReadU16(e + kVariableEntryHeadSize + nameSize - 2) != 0) {
-                return Corrupted(kDetailBadImage);
+            if (entrySize < minimum || entrySize > room) return Corrupted(kDetailBadImage);
+            if (strict) {
+                uint32_t dataSize = ReadU32(e + 12);
+                uint16_t nameSize = ReadU16(e + 16);
+                if (nameSize < 2 || (nameSize & 1) != 0 ||
+                    20 + AlignUp4(nameSize) + AlignUp4(dataSize) > entrySize ||
+                    ReadU16(e + kVariableEntryHeadSize + nameSize - 2) != 0) {
+                    return Corrupted(kDetailBadImage);
+                }
             }
             entry += entrySize;
         }
@@ -54,7 +62,7 @@ EFI_STATUS ValidateImage(const uint8_t* image, uint32_t bufferSize) {
         used < kVariableTableHeaderSize || ReadU32(image + 4) >= 0x00010003u) {
         return Corrupted(kDetailBadImage);
     }
-    return WalkImage(image, used);
+    return WalkImage(image, used, true);
 }
 
 VariableTableHandle* TakeHandle() {
@@ -93,12 +101,25 @@ uint8_t* NextEntry(uint8_t* group, uint8_t* entry) {
     return (next < end && end - next >= 20 && ReadU32(next) != 0) ? next : nullptr;
 }
 
+// The entry of a name in a group. Names of one size often share a prefix
+// (Boot0001, Boot0002): their last two characters are compared first.
 uint8_t* FindEntry(uint8_t* group, const CHAR16* name, size_t nameSize) {
-    for (uint8_t* e = FirstEntry(group); e != nullptr; e = NextEntry(group, e)) {
-        if (ReadU16(e + 16) == nameSize &&
-            CompareMem(e + kVariableEntryHeadSize, name, nameSize) == 0) {
-            return e;
+    uint8_t* e = group + kVariableGroupHeadSize;
+    uint8_t* const end = GroupEnd(group);
+    uint32_t tail = 0;
+    const size_t tailAt = nameSize >= 6 ? nameSize - 6 : 0;
+    if (nameSize >= 6) memcpy(&tail, reinterpret_cast<const uint8_t*>(name) + tailAt, 4);
+    while (end - e >= 20) {
+        uint32_t size = ReadU32(e);
+        if (size == 0) break;
+        if (ReadU16(e + 16) == nameSize) {
+            uint32_t entryTail = 0;
+            if (nameSize >= 6) memcpy(&entryTail, e + kVariableEntryHeadSize + tailAt, 4);
+            if (entryTail == tail && CompareMem(e + kVariableEntryHeadSize, name, nameSize) == 0) {
+                return e;
+            }
         }
+        e += size;
     }
     return nullptr;
 }
@@ -246,7 +267,7 @@ EFI_STATUS SyncTable(VariableTableHandle* handle) {
     }
     uint32_t used = TableUsed(handle->Image);
     if (used > static_cast<uint64_t>(dataSectors) * sectorSize) return EFI_INVALID_PARAMETER;
-    EFI_STATUS status = WalkImage(handle->Image, used);
+    EFI_STATUS status = WalkImage(handle->Image, used, false);
     if (status != EFI_SUCCESS) return status;
     uint32_t sectors = (used + sectorSize - 1) / sectorSize;
     status = SyncStoragePartition(handle->Storage, sectors, handle->Image);

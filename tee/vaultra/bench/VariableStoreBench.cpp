@@ -19,23 +19,29 @@ namespace {
 using vaultra_test::G;
 using vaultra_test::Name;
 
+// Files on tmpfs when it is there, so the storage floor is the copy.
+const bool kTmpfs = [] {
+    return access("/dev/shm", W_OK) == 0 && setenv("TMPDIR", "/dev/shm", 0) == 0;
+}();
+
 std::string VarName(int i) { return "Variable" + std::to_string(i); }
 
-// A full 64512-byte stored table: one GUID, 32-byte values.
+// A full 64512-byte stored table: one GUID, values of `valueSize` bytes.
 struct FullTable {
     tee_test::TempDir dir;
     TableInfoEntry entry = vaultra_test::Entry(3, 0, 4);
     VariableTableHandle* table = nullptr;
     int last = 0;
 
-    FullTable() {
+    explicit FullTable(size_t valueSize = 32) {
         tee_ctl_reset();
         tee_ctl_set_dir(dir.path().c_str());
         vaultra_test::ResetApplication();
         FormatTable(&table, &entry, 0, 0x7, 0);
-        uint8_t data[32] = {1};
+        std::vector<uint8_t> data(valueSize, 1);
         for (int i = 0;; ++i) {
-            if (SetVariableEx(table, Name(VarName(i)).data(), G(1), sizeof data, data, nullptr,
+            if (SetVariableEx(table, Name(VarName(i)).data(), G(1),
+                              static_cast<uint32_t>(data.size()), data.data(), nullptr,
                               nullptr) != EFI_SUCCESS) {
                 break;
             }
@@ -47,29 +53,30 @@ struct FullTable {
 };
 
 void BM_GetVariableLastEntry(benchmark::State& state) {
-    FullTable t;
+    FullTable t(static_cast<size_t>(state.range(0)));
     std::vector<CHAR16> name = Name(VarName(t.last));
-    uint8_t data[32];
+    uint8_t data[128];
     for (auto _ : state) {
         uint32_t size = sizeof data;
         benchmark::DoNotOptimize(
             GetVariableEx(t.table, name.data(), G(1), &size, data, nullptr, nullptr));
     }
     state.counters["used"] = t.Used();
+    state.counters["entries"] = t.last + 1;
 }
-BENCHMARK(BM_GetVariableLastEntry);
+BENCHMARK(BM_GetVariableLastEntry)->Arg(32)->Arg(64);
 
 void BM_GetVariableMiss(benchmark::State& state) {
-    FullTable t;
+    FullTable t(static_cast<size_t>(state.range(0)));
     std::vector<CHAR16> name = Name("NotThere");
-    uint8_t data[32];
+    uint8_t data[128];
     for (auto _ : state) {
         uint32_t size = sizeof data;
         benchmark::DoNotOptimize(
             GetVariableEx(t.table, name.data(), G(1), &size, data, nullptr, nullptr));
     }
 }
-BENCHMARK(BM_GetVariableMiss);
+BENCHMARK(BM_GetVariableMiss)->Arg(32)->Arg(64);
 
 void BM_MemcmpUsedBytes(benchmark::State& state) {
     FullTable t;
@@ -122,14 +129,18 @@ void BM_SyncTable126Sectors(benchmark::State& state) {
 }
 BENCHMARK(BM_SyncTable126Sectors);
 
+// The same sectors SyncTable writes (header, image, copy) in one call.
 void BM_PwriteSameBytes(benchmark::State& state) {
     FullTable t;
     std::string path = t.dir.file("pwrite.img");
     int fd = open(path.c_str(), O_RDWR | O_CREAT, 0600);
-    size_t bytes = (t.Used() + 511) / 512 * 512;
+    size_t bytes = ((t.Used() + 511) / 512 + 2) * 512;
+    std::vector<uint8_t> sectors(bytes);
+    memcpy(sectors.data() + 512, t.table->Image, t.Used());
     for (auto _ : state) {
-        benchmark::DoNotOptimize(pwrite(fd, t.table->Image, bytes, 512));
+        benchmark::DoNotOptimize(pwrite(fd, sectors.data(), bytes, 128 * 512));
     }
+    state.counters["tmpfs"] = kTmpfs;
     close(fd);
 }
 BENCHMARK(BM_PwriteSameBytes);
