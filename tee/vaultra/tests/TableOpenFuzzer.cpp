@@ -35,6 +35,8 @@ const std::string& Path() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string& path = Path();
+    // Each input is one boot: the TEE forgets the last one's handles.
+    tee_ctl_reboot();
     int fd = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
     if (fd < 0) abort();
     // The input lays out half A (header, data) and half B; the copies mirror
