@@ -2,6 +2,7 @@
 // test server in a child process, a private service manager.
 
 #include <gtest/gtest.h>
+#include <hidl/testing/recorder.h>
 #include <hwbinder/IInterface.h>
 #include <unistd.h>
 
@@ -124,26 +125,7 @@ TEST_F(CrossProcessTest, ProxyReportsTheRemoteIdentity) {
 
 namespace {
 
-class Recipient : public ::android::hardware::hidl_death_recipient {
-  public:
-    void serviceDied(uint64_t cookie,
-                     const ::android::wp<::android::hidl::base::V1_0::IBase>&) override {
-        std::lock_guard<std::mutex> lock(m_);
-        cookies_.push_back(cookie);
-        cv_.notify_all();
-    }
-    // The cookies of the notices that arrived within a bounded wait.
-    std::vector<uint64_t> Wait(size_t count) {
-        std::unique_lock<std::mutex> lock(m_);
-        cv_.wait_for(lock, std::chrono::seconds(5), [&] { return cookies_.size() >= count; });
-        return cookies_;
-    }
-
-  private:
-    std::mutex m_;
-    std::condition_variable cv_;
-    std::vector<uint64_t> cookies_;
-};
+using Recipient = hidl_test::DeathRecorder;
 
 TEST(DeathNotificationTest, LinkedRecipientsLearnOfTheServersDeath) {
     auto server = std::make_unique<TestServer>(std::vector<std::string>{"death"});

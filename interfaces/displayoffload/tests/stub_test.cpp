@@ -5,12 +5,11 @@
 #include <android/hidl/base/1.0/BnHwBase.h>
 #include <cutils/trace.h>
 #include <gtest/gtest.h>
+#include <hidl/testing/gate.h>
 #include <platform/trace/recorder.h>
 #include <vendor/vantor_quorvel/displayoffload/2.0/BnHwDisplayOffload.h>
 #include <vendor/vantor_quorvel/displayoffload/2.0/BpHwDisplayOffload.h>
 #include <vendor/vantor_quorvel/displayoffload/2.0/BsDisplayOffload.h>
-
-#include <condition_variable>
 
 #include "round_trip.h"
 #include "test_display_offload.h"
@@ -265,34 +264,17 @@ class BlockingDisplayOffload : public TestDisplayOffload {
   public:
     BlockingDisplayOffload() : TestDisplayOffload(false) {}
     Return<void> notifySyspropsChanged() override {
-        std::unique_lock<std::mutex> lock(m_);
-        ++started_;
-        cv_.notify_all();
-        cv_.wait_for(lock, std::chrono::seconds(10), [&] { return released_; });
+        gate.Enter();
         return ::android::hardware::Void();
     }
-    bool WaitStarted() {
-        std::unique_lock<std::mutex> lock(m_);
-        return cv_.wait_for(lock, std::chrono::seconds(5), [&] { return started_ > 0; });
-    }
-    void Release() {
-        std::lock_guard<std::mutex> lock(m_);
-        released_ = true;
-        cv_.notify_all();
-    }
-
-  private:
-    std::mutex m_;
-    std::condition_variable cv_;
-    int started_ = 0;
-    bool released_ = false;
+    hidl_test::Gate gate;
 };
 
 TEST(PassthroughTest, OnewayQueueRefusesBeyond3000WaitingTasks) {
     sp<BlockingDisplayOffload> impl = new BlockingDisplayOffload;
     sp<V2_0::IDisplayOffload> bs = new V2_0::BsDisplayOffload(impl);
     ASSERT_TRUE(bs->notifySyspropsChanged().isOk());
-    ASSERT_TRUE(impl->WaitStarted());
+    ASSERT_TRUE(impl->gate.WaitEntered());
     int accepted = 0;
     ::android::hardware::Return<void> last = ::android::hardware::Void();
     for (int i = 0; i < 4000; ++i) {
@@ -304,7 +286,7 @@ TEST(PassthroughTest, OnewayQueueRefusesBeyond3000WaitingTasks) {
     EXPECT_EQ(last.status().exceptionCode(), -129);
     EXPECT_STREQ(last.status().exceptionMessage(),
                  "Passthrough oneway function queue exceeds maximum size.");
-    impl->Release();
+    impl->gate.Open();
 }
 
 // Answers reset with a failed call, which no implementation may do.

@@ -11,6 +11,7 @@
 #include <android/hidl/allocator/1.0/BpHwAllocator.h>
 #include <gtest/gtest.h>
 #include <hidl/HidlBinderSupport.h>
+#include <hidl/testing/wire_support.h>
 #include <hwbinder/IBinder.h>
 #include <hwbinder/Parcel.h>
 
@@ -38,55 +39,30 @@ using ::android::hidl::allocator::V1_0::implementation::AshmemAllocator;
 constexpr char kDescriptor[] = "android.hidl.allocator@1.0::IAllocator";
 constexpr char kBaseDescriptor[] = "android.hidl.base@1.0::IBase";
 
-// Moves what `written` holds into `received`, as the transport delivers it.
-void Deliver(Parcel& written, Parcel* received) {
-    std::vector<uint8_t> data;
-    std::vector<sp<IBinder>> binders;
-    std::vector<::android::base::unique_fd> fds;
-    written.takePayload(&data, &binders, &fds);
-    received->setPayload(std::move(data), std::move(binders), std::move(fds));
-}
+using wv_test::Deliver;
 
 // Records the request it is sent and answers "no memory" in the reply layout
 // of either method: ok status, false, then an empty memory or vector.
-class RecordingBinder : public IBinder {
-  public:
-    uint32_t code = 0;
-    uint32_t flags = 0;
-    std::vector<uint8_t> request;
-
-    status_t transact(uint32_t c, const Parcel& data, Parcel* reply, uint32_t f,
-                      TransactCallback callback) override {
-        code = c;
-        flags = f;
-        request.assign(data.data(), data.data() + data.dataSize());
-        Parcel written;
-        ::android::hardware::writeToParcel(Status::ok(), &written);
-        written.writeBool(false);
+sp<wv_test::RecordingBinder> NoMemoryBinder() {
+    sp<wv_test::RecordingBinder> binder = new wv_test::RecordingBinder;
+    wv_test::RecordingBinder* raw = binder.get();  // the reply writer is the binder's own
+    binder->writeReply = [raw](Parcel* written) {
+        ::android::hardware::writeToParcel(Status::ok(), written);
+        written->writeBool(false);
         size_t handle = 0;
-        if (c == 1) {
+        if (raw->code == 1) {
             hidl_memory none;
-            written.writeBuffer(&none, sizeof(none), &handle);
-            ::android::hardware::writeEmbeddedToParcel(none, &written, handle, 0);
+            written->writeBuffer(&none, sizeof(none), &handle);
+            ::android::hardware::writeEmbeddedToParcel(none, written, handle, 0);
         } else {
             hidl_vec<hidl_memory> none;
             size_t child = 0;
-            written.writeBuffer(&none, sizeof(none), &handle);
-            ::android::hardware::writeEmbeddedToParcel(none, &written, handle, 0, &child);
+            written->writeBuffer(&none, sizeof(none), &handle);
+            ::android::hardware::writeEmbeddedToParcel(none, written, handle, 0, &child);
         }
-        Deliver(written, reply);
-        if (callback) callback(*reply);
-        return OK;
-    }
-    status_t linkToDeath(const sp<DeathRecipient>&, void*, uint32_t) override {
-        return ::android::INVALID_OPERATION;
-    }
-    status_t unlinkToDeath(const ::android::wp<DeathRecipient>&, void*, uint32_t,
-                           ::android::wp<DeathRecipient>*) override {
-        return ::android::INVALID_OPERATION;
-    }
-    bool isBinderAlive() const override { return true; }
-};
+    };
+    return binder;
+}
 
 // The interface token as the parcel frames it: u32 length, the bytes, a
 // zero, zero padding to 4; then each argument as 8 little-endian bytes.
@@ -137,7 +113,7 @@ TEST(AllocatorWireTest, ProxySendsEachMethodUnderItsCode) {
     };
     for (const ProxyCase& c : cases) {
         SCOPED_TRACE(c.name);
-        sp<RecordingBinder> binder = new RecordingBinder;
+        sp<wv_test::RecordingBinder> binder = NoMemoryBinder();
         sp<IAllocator> proxy = new BpHwAllocator(binder);
         EXPECT_TRUE(c.call(*proxy).isOk());
         EXPECT_EQ(binder->code, c.code);

@@ -5,6 +5,7 @@
 #include <cutils/trace.h>
 #include <gtest/gtest.h>
 #include <hidl/testing/process_helpers.h>
+#include <hidl/testing/recorder.h>
 #include <hwbinder/ProcessState.h>
 #include <platform/trace/recorder.h>
 #include <stdlib.h>
@@ -115,12 +116,11 @@ TEST_F(LimitsCrossProcessTest, ACallbackRegisteredThroughCode4IsCalledBack) {
     Start();
     sp<TestCallback> callback = new TestCallback;
     std::string message;
-    ASSERT_TRUE(service_
-                    ->registerMitigationCallback(V1_1::MitigationType::GPU, callback,
-                                                 [&](const ThermalStatus& s) {
-                                                     message = s.debugMessage;
-                                                 })
-                    .isOk());
+    ASSERT_TRUE(
+        service_
+            ->registerMitigationCallback(V1_1::MitigationType::GPU, callback,
+                                         [&](const ThermalStatus& s) { message = s.debugMessage; })
+            .isOk());
     EXPECT_EQ(message, "registered");
     EXPECT_EQ(callback->waitFor(1), std::vector<V1_1::MitigationType>{V1_1::MitigationType::GPU});
     // The server recognises the same callback when it comes back.
@@ -131,28 +131,9 @@ TEST_F(LimitsCrossProcessTest, ACallbackRegisteredThroughCode4IsCalledBack) {
     EXPECT_EQ(message, "unregistered");
 }
 
-class Recipient : public ::android::hardware::hidl_death_recipient {
-  public:
-    void serviceDied(uint64_t cookie, const ::android::wp<::android::hidl::base::V1_0::IBase>&) override {
-        std::lock_guard<std::mutex> lock(m_);
-        cookies_.push_back(cookie);
-        cv_.notify_all();
-    }
-    std::vector<uint64_t> Wait(size_t n) {
-        std::unique_lock<std::mutex> lock(m_);
-        cv_.wait_for(lock, std::chrono::seconds(5), [&] { return cookies_.size() >= n; });
-        return cookies_;
-    }
-
-  private:
-    std::mutex m_;
-    std::condition_variable cv_;
-    std::vector<uint64_t> cookies_;
-};
-
 TEST_F(LimitsCrossProcessTest, UnlinkRemovesTheNewestLinkAndKillFiresTheOther) {
     Start();
-    sp<Recipient> recipient = new Recipient;
+    sp<hidl_test::DeathRecorder> recipient = new hidl_test::DeathRecorder;
     EXPECT_TRUE(service_->linkToDeath(recipient, 1));
     EXPECT_TRUE(service_->linkToDeath(recipient, 2));
     EXPECT_TRUE(service_->unlinkToDeath(recipient));
@@ -162,16 +143,11 @@ TEST_F(LimitsCrossProcessTest, UnlinkRemovesTheNewestLinkAndKillFiresTheOther) {
 }
 
 struct Notification : ::android::hidl::manager::V1_0::IServiceNotification {
-    Return<void> onRegistration(const hidl_string& fqName, const hidl_string& name,
-                                bool) override {
-        std::lock_guard<std::mutex> lock(m);
-        told.emplace_back(std::string(fqName) + "/" + std::string(name));
-        cv.notify_all();
+    Return<void> onRegistration(const hidl_string& fqName, const hidl_string& name, bool) override {
+        told.Add(std::string(fqName) + "/" + std::string(name));
         return Void();
     }
-    std::mutex m;
-    std::condition_variable cv;
-    std::vector<std::string> told;
+    hidl_test::Recorder<std::string> told;
 };
 
 TEST_F(LimitsCrossProcessTest, NotificationsOfRegistrationAndWithoutAManager) {
@@ -179,14 +155,8 @@ TEST_F(LimitsCrossProcessTest, NotificationsOfRegistrationAndWithoutAManager) {
     sp<Notification> notification = new Notification;
     ASSERT_TRUE(V1_2::ILimits::registerForNotifications("default", notification));
     Start();
-    {
-        std::unique_lock<std::mutex> lock(notification->m);
-        EXPECT_TRUE(notification->cv.wait_for(lock, std::chrono::seconds(5), [&] {
-            return std::find(notification->told.begin(), notification->told.end(),
-                             "vendor.wlx.hardware.limits@1.2::ILimits/default") !=
-                   notification->told.end();
-        }));
-    }
+    EXPECT_EQ(notification->told.WaitFor(1),
+              std::vector<std::string>{"vendor.wlx.hardware.limits@1.2::ILimits/default"});
     // A process whose socket directory has no manager is told nothing.
     std::string empty = std::filesystem::temp_directory_path() / "limits-no-manager-XXXXXX";
     ASSERT_NE(mkdtemp(empty.data()), nullptr);
@@ -219,9 +189,9 @@ TEST_F(LimitsCrossProcessTest, Code6OpensClientAndServerSections) {
     std::vector<std::string> server;
     for (std::string line; std::getline(in, line);) server.push_back(line);
     std::filesystem::remove(traceFile);
-    EXPECT_NE(std::find(server.begin(), server.end(),
-                        "HIDL::ILimits::getCurrentThermalHeadRoom::server"),
-              server.end());
+    EXPECT_NE(
+        std::find(server.begin(), server.end(), "HIDL::ILimits::getCurrentThermalHeadRoom::server"),
+        server.end());
 }
 
 }  // namespace

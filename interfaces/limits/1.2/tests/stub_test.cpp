@@ -4,6 +4,8 @@
 #include <cutils/trace.h>
 #include <gtest/gtest.h>
 #include <hidl/Static.h>
+#include <hidl/testing/gate.h>
+#include <hidl/testing/recorder.h>
 #include <hidl/testing/wire_support.h>
 #include <platform/trace/recorder.h>
 #include <utils/misc.h>
@@ -11,9 +13,6 @@
 #include <vendor/wlx/hardware/limits/1.2/BnHwLimits.h>
 #include <vendor/wlx/hardware/limits/1.2/BpHwLimits.h>
 #include <vendor/wlx/hardware/limits/1.2/BsLimits.h>
-
-#include <atomic>
-#include <condition_variable>
 
 #include "test_limits.h"
 
@@ -41,8 +40,8 @@ TEST_F(LimitsStubTest, EveryMethodThroughProxyAndStub) {
     sp<TestCallback> callback = new TestCallback;
     std::vector<std::string> messages;
     auto keep = [&](const ThermalStatus& s) { messages.push_back(s.debugMessage); };
-    ASSERT_TRUE(proxy_->registerMitigationCallback(V1_1::MitigationType::MODEM, callback, keep)
-                    .isOk());
+    ASSERT_TRUE(
+        proxy_->registerMitigationCallback(V1_1::MitigationType::MODEM, callback, keep).isOk());
     // Through the stub of this process the callback arrives as itself.
     EXPECT_EQ(impl_->callback().get(), callback.get());
     ASSERT_TRUE(proxy_->unregisterMitigationCallback(callback, keep).isOk());
@@ -72,6 +71,16 @@ TEST_F(LimitsStubTest, CastsFindTheVersionInTheChain) {
     EXPECT_TRUE(failed.isDeadObject());
 }
 
+TEST_F(LimitsStubTest, DebugInfoReportsThe32BitArchitecture) {
+    using ::android::hidl::base::V1_0::DebugInfo;
+    DebugInfo local, remote;
+    ASSERT_TRUE(impl_->getDebugInfo([&](const DebugInfo& i) { local = i; }).isOk());
+    ASSERT_TRUE(proxy_->getDebugInfo([&](const DebugInfo& i) { remote = i; }).isOk());
+    EXPECT_EQ(local.pid, -1);
+    EXPECT_EQ(local.ptr, 0u);
+    for (const DebugInfo& i : {local, remote}) EXPECT_EQ(i.arch, DebugInfo::Architecture::IS_32BIT);
+}
+
 using LimitsStubDeathTest = LimitsStubTest;
 
 TEST_F(LimitsStubDeathTest, CallbackOnceAndAGoodStatusOrTheProcessEnds) {
@@ -89,10 +98,9 @@ TEST_F(LimitsStubDeathTest, CallbackOnceAndAGoodStatusOrTheProcessEnds) {
     };
     for (const Case& c : cases) {
         impl_->setCallbacks(c.mode);
-        EXPECT_DEATH(
-            (void)proxy_->getCurrentThermalHeadRoom(V1_2::TemperatureType::CPU, 0, 0,
-                                                    [](auto, auto) {}),
-            c.message);
+        EXPECT_DEATH((void)proxy_->getCurrentThermalHeadRoom(V1_2::TemperatureType::CPU, 0, 0,
+                                                             [](auto, auto) {}),
+                     c.message);
     }
 }
 
@@ -129,10 +137,9 @@ TEST(LimitsPassthroughTest, EveryMethodOpensItsSection) {
     std::vector<std::string> expected;
     for (const char* m :
          {"getThermalHeadRoom", "startHeadRoomCalculation", "stopHeadRoomCalculation",
-          "registerMitigationCallback", "unregisterMitigationCallback",
-          "getCurrentThermalHeadRoom", "interfaceChain", "debug", "interfaceDescriptor",
-          "getHashChain", "ping", "getDebugInfo", "linkToDeath", "unlinkToDeath",
-          "notifySyspropsChanged"}) {
+          "registerMitigationCallback", "unregisterMitigationCallback", "getCurrentThermalHeadRoom",
+          "interfaceChain", "debug", "interfaceDescriptor", "getHashChain", "ping", "getDebugInfo",
+          "linkToDeath", "unlinkToDeath", "notifySyspropsChanged"}) {
         expected.push_back(std::string("HIDL::ILimits::") + m + "::passthrough");
     }
     EXPECT_EQ(LimitsSections(), expected);
@@ -142,9 +149,9 @@ TEST(LimitsPassthroughTest, AnInProcessCallbackReachesTheImplementationWrapped) 
     sp<TestLimits> impl = new TestLimits;
     sp<V1_2::ILimits> bs = new V1_2::BsLimits(impl);
     sp<TestCallback> callback = new TestCallback;
-    ASSERT_TRUE(bs->registerMitigationCallback(V1_1::MitigationType::DISPLAY, callback,
-                                               [](const auto&) {})
-                    .isOk());
+    ASSERT_TRUE(
+        bs->registerMitigationCallback(V1_1::MitigationType::DISPLAY, callback, [](const auto&) {
+          }).isOk());
     sp<V1_1::ILimitsCallback> kept = impl->callback();
     ASSERT_NE(kept, nullptr);
     EXPECT_NE(kept.get(), callback.get());
@@ -153,9 +160,8 @@ TEST(LimitsPassthroughTest, AnInProcessCallbackReachesTheImplementationWrapped) 
               std::vector<V1_1::MitigationType>{V1_1::MitigationType::DISPLAY});
     // A remote callback is passed on unchanged.
     sp<V1_1::ILimitsCallback> remote = new V1_1::BpHwLimitsCallback(new wv_test::RecordingBinder);
-    ASSERT_TRUE(bs->registerMitigationCallback(V1_1::MitigationType::NONE, remote,
-                                               [](const auto&) {})
-                    .isOk());
+    ASSERT_TRUE(bs->registerMitigationCallback(V1_1::MitigationType::NONE, remote, [](const auto&) {
+                  }).isOk());
     EXPECT_EQ(impl->callback(), remote);
 }
 
@@ -184,34 +190,17 @@ TEST(LimitsPassthroughTest, ACallbackWithoutAWrapperFailsTheCall) {
 class BlockingLimits : public TestLimits {
   public:
     Return<void> notifySyspropsChanged() override {
-        std::unique_lock<std::mutex> lock(m_);
-        started_ = true;
-        cv_.notify_all();
-        cv_.wait_for(lock, std::chrono::seconds(10), [&] { return released_; });
+        gate.Enter();
         return Void();
     }
-    bool WaitStarted() {
-        std::unique_lock<std::mutex> lock(m_);
-        return cv_.wait_for(lock, std::chrono::seconds(5), [&] { return started_; });
-    }
-    void Release() {
-        std::lock_guard<std::mutex> lock(m_);
-        released_ = true;
-        cv_.notify_all();
-    }
-
-  private:
-    std::mutex m_;
-    std::condition_variable cv_;
-    bool started_ = false;
-    bool released_ = false;
+    hidl_test::Gate gate;
 };
 
 TEST(LimitsPassthroughTest, TheQueueHolds3000Calls) {
     sp<BlockingLimits> impl = new BlockingLimits;
     sp<V1_2::ILimits> bs = new V1_2::BsLimits(impl);
     ASSERT_TRUE(bs->notifySyspropsChanged().isOk());
-    ASSERT_TRUE(impl->WaitStarted());
+    ASSERT_TRUE(impl->gate.WaitEntered());
     int accepted = 0;
     Return<void> last = Void();
     for (int i = 0; i < 3001; ++i) {
@@ -223,31 +212,22 @@ TEST(LimitsPassthroughTest, TheQueueHolds3000Calls) {
     EXPECT_EQ(last.status().exceptionCode(), -129);
     EXPECT_STREQ(last.status().exceptionMessage(),
                  "Passthrough oneway function queue exceeds maximum size.");
-    impl->Release();
+    impl->gate.Open();
 }
 
-std::mutex gSyspropLock;
-std::condition_variable gSyspropChanged;
-int gSyspropCalls = 0;
-
-void OnSyspropChange() {
-    std::lock_guard<std::mutex> lock(gSyspropLock);
-    ++gSyspropCalls;
-    gSyspropChanged.notify_all();
+hidl_test::Recorder<int>& SyspropChanges() {
+    static auto* changes = new hidl_test::Recorder<int>;
+    return *changes;
 }
+
+void OnSyspropChange() { SyspropChanges().Add(1); }
 
 TEST(LimitsPassthroughTest, AQueuedCallRunsTheSyspropCallbacks) {
     ::android::add_sysprop_change_callback(OnSyspropChange, 0);
     sp<V1_2::ILimits> bs = new V1_2::BsLimits(new TestLimits);
-    int before;
-    {
-        std::lock_guard<std::mutex> lock(gSyspropLock);
-        before = gSyspropCalls;
-    }
+    size_t before = SyspropChanges().WaitFor(0).size();
     ASSERT_TRUE(bs->notifySyspropsChanged().isOk());
-    std::unique_lock<std::mutex> lock(gSyspropLock);
-    EXPECT_TRUE(gSyspropChanged.wait_for(lock, std::chrono::seconds(5),
-                                         [&] { return gSyspropCalls > before; }));
+    EXPECT_EQ(SyspropChanges().WaitFor(before + 1).size(), before + 1);
 }
 
 }  // namespace

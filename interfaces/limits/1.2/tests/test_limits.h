@@ -4,11 +4,10 @@
 // records every call and calls a registered callback back at once, a 1.1-only
 // service, and a callback that records what it is told.
 
+#include <hidl/testing/recorder.h>
 #include <vendor/wlx/hardware/limits/1.1/ILimitsCallback.h>
 #include <vendor/wlx/hardware/limits/1.2/ILimits.h>
 
-#include <chrono>
-#include <condition_variable>
 #include <mutex>
 #include <vector>
 
@@ -154,22 +153,14 @@ class TestLimits11 : public V1_1::ILimits {
 class TestCallback : public V1_1::ILimitsCallback {
   public:
     Return<void> onMitigation(V1_1::MitigationType type) override {
-        std::lock_guard<std::mutex> lock(mLock);
-        mTypes.push_back(type);
-        mChanged.notify_all();
+        mTypes.Add(type);
         return Void();
     }
     // The types told so far, once there are `count` (at most 5 s).
-    std::vector<V1_1::MitigationType> waitFor(size_t count) {
-        std::unique_lock<std::mutex> lock(mLock);
-        mChanged.wait_for(lock, std::chrono::seconds(5), [&] { return mTypes.size() >= count; });
-        return mTypes;
-    }
+    std::vector<V1_1::MitigationType> waitFor(size_t count) { return mTypes.WaitFor(count); }
 
   private:
-    std::mutex mLock;
-    std::condition_variable mChanged;
-    std::vector<V1_1::MitigationType> mTypes;
+    hidl_test::Recorder<V1_1::MitigationType> mTypes;
 };
 
 }  // namespace limits_test

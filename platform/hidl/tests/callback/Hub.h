@@ -3,11 +3,10 @@
 // Implementations of the callback test package: a hub that keeps one
 // listener and calls it back, and a listener that records what it is told.
 
+#include <hidl/testing/recorder.h>
 #include <vendor/wv/test/callback/1.0/IHub.h>
 #include <vendor/wv/test/callback/1.0/IListener.h>
 
-#include <chrono>
-#include <condition_variable>
 #include <mutex>
 #include <vector>
 
@@ -62,23 +61,14 @@ class Hub : public IHub {
 class Listener : public IListener {
   public:
     Return<void> onValue(uint32_t value) override {
-        std::lock_guard<std::mutex> lock(mLock);
-        mValues.push_back(value);
-        mChanged.notify_all();
+        mValues.Add(value);
         return Void();
     }
-
     // The values told so far, once there are at least `count` (at most 5 s).
-    std::vector<uint32_t> waitForValues(size_t count) {
-        std::unique_lock<std::mutex> lock(mLock);
-        mChanged.wait_for(lock, std::chrono::seconds(5), [&] { return mValues.size() >= count; });
-        return mValues;
-    }
+    std::vector<uint32_t> waitForValues(size_t count) { return mValues.WaitFor(count); }
 
   private:
-    std::mutex mLock;
-    std::condition_variable mChanged;
-    std::vector<uint32_t> mValues;
+    hidl_test::Recorder<uint32_t> mValues;
 };
 
 }  // namespace vendor::wv::test::callback::V1_0::implementation
