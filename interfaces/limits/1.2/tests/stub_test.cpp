@@ -3,6 +3,7 @@
 
 #include <cutils/trace.h>
 #include <gtest/gtest.h>
+#include <hidl/HidlPassthroughSupport.h>
 #include <hidl/Static.h>
 #include <hidl/testing/gate.h>
 #include <hidl/testing/recorder.h>
@@ -104,6 +105,14 @@ TEST_F(LimitsStubDeathTest, CallbackOnceAndAGoodStatusOrTheProcessEnds) {
     }
 }
 
+// The wrapper the runtime makes from the library's factory, as a process
+// that loads the implementation in-process gets it.
+sp<V1_2::ILimits> Passthrough(const sp<V1_2::ILimits>& impl) {
+    sp<V1_2::ILimits> bs = ::android::hardware::details::wrapPassthrough(impl);
+    EXPECT_NE(dynamic_cast<V1_2::BsLimits*>(bs.get()), nullptr);
+    return bs;
+}
+
 std::vector<std::string> LimitsSections() {
     std::vector<std::string> begins;
     for (const auto& e : platform::trace::Events()) {
@@ -115,7 +124,7 @@ std::vector<std::string> LimitsSections() {
 
 TEST(LimitsPassthroughTest, EveryMethodOpensItsSection) {
     sp<TestLimits> impl = new TestLimits;
-    sp<V1_2::ILimits> bs = new V1_2::BsLimits(impl);
+    sp<V1_2::ILimits> bs = Passthrough(impl);
     sp<TestCallback> callback = new TestCallback;
     platform::trace::ScopedRecording recording(ATRACE_TAG_HAL);
     auto ignore = [](auto&&...) {};
@@ -147,7 +156,7 @@ TEST(LimitsPassthroughTest, EveryMethodOpensItsSection) {
 
 TEST(LimitsPassthroughTest, AnInProcessCallbackReachesTheImplementationWrapped) {
     sp<TestLimits> impl = new TestLimits;
-    sp<V1_2::ILimits> bs = new V1_2::BsLimits(impl);
+    sp<V1_2::ILimits> bs = Passthrough(impl);
     sp<TestCallback> callback = new TestCallback;
     ASSERT_TRUE(
         bs->registerMitigationCallback(V1_1::MitigationType::DISPLAY, callback, [](const auto&) {
@@ -167,7 +176,7 @@ TEST(LimitsPassthroughTest, AnInProcessCallbackReachesTheImplementationWrapped) 
 
 TEST(LimitsPassthroughTest, ACallbackWithoutAWrapperFailsTheCall) {
     sp<TestLimits> impl = new TestLimits;
-    sp<V1_2::ILimits> bs = new V1_2::BsLimits(impl);
+    sp<V1_2::ILimits> bs = Passthrough(impl);
     auto& factories = ::android::hardware::details::getBsConstructorMap();
     auto factory = factories.get(V1_1::ILimitsCallback::descriptor, nullptr);
     ASSERT_TRUE(static_cast<bool>(factory));
@@ -198,7 +207,7 @@ class BlockingLimits : public TestLimits {
 
 TEST(LimitsPassthroughTest, TheQueueHolds3000Calls) {
     sp<BlockingLimits> impl = new BlockingLimits;
-    sp<V1_2::ILimits> bs = new V1_2::BsLimits(impl);
+    sp<V1_2::ILimits> bs = Passthrough(impl);
     ASSERT_TRUE(bs->notifySyspropsChanged().isOk());
     ASSERT_TRUE(impl->gate.WaitEntered());
     int accepted = 0;
@@ -224,7 +233,7 @@ void OnSyspropChange() { SyspropChanges().Add(1); }
 
 TEST(LimitsPassthroughTest, AQueuedCallRunsTheSyspropCallbacks) {
     ::android::add_sysprop_change_callback(OnSyspropChange, 0);
-    sp<V1_2::ILimits> bs = new V1_2::BsLimits(new TestLimits);
+    sp<V1_2::ILimits> bs = Passthrough(new TestLimits);
     size_t before = SyspropChanges().WaitFor(0).size();
     ASSERT_TRUE(bs->notifySyspropsChanged().isOk());
     EXPECT_EQ(SyspropChanges().WaitFor(before + 1).size(), before + 1);
