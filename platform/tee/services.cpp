@@ -133,10 +133,13 @@ void tee_ctl_reset(void) {
 }
 
 int tee_ctl_set_dir(const char* path) {
-    if (path == nullptr) return -EINVAL;
+    tee_stand_in::forget_storage_handles();
+    if (path == nullptr) {
+        state().dir.clear();
+        return 0;
+    }
     if (mkdir(path, 0700) != 0 && errno != EEXIST) return -errno;
     state().dir = path;
-    tee_stand_in::forget_storage_handles();
     return 0;
 }
 

@@ -37,7 +37,7 @@ TeeSandbox::TeeSandbox() {
 
 TeeSandbox::~TeeSandbox() {
     tee_ctl_reset();
-    tee_ctl_set_dir("/nonexistent-tee-dir");
+    tee_ctl_set_dir(nullptr);
 }
 
 Bytes ReadFile(const std::string& path) {

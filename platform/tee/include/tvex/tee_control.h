@@ -19,7 +19,8 @@ extern "C" {
  * the TEE directory stay). */
 void tee_ctl_reset(void);
 
-/* Directory of fuses and partition files; created when missing. Answers 0. */
+/* Directory of fuses and partition files; created when missing. Answers 0.
+ * A null path leaves the stand-in without one (storage and fuses fail). */
 int tee_ctl_set_dir(const char* path);
 const char* tee_ctl_dir(void);
 
