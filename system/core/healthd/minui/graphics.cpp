@@ -215,6 +215,7 @@ void gr_exit() {
     }
     overscan_offset_x = overscan_offset_y = 0;
     rotation = GRRotation::NONE;
+    pixel_format = PixelFormat::UNKNOWN;
     gr_current = ~0u;
 }
 

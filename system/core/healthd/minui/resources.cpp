@@ -91,6 +91,9 @@ int PngHandler::Prepare() {
                 bit_depth_, channels_, color_type_);
         return -7;
     }
+    // libpng's expansion would add the transparency chunk as an alpha
+    // channel; the rows stay gray or RGB.
+    if (png_get_valid(png_ptr_, info_ptr_, PNG_INFO_tRNS)) png_set_strip_alpha(png_ptr_);
     return 0;
 }
 

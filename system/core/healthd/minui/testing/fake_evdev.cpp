@@ -33,8 +33,11 @@ FakeEvdev::FakeEvdev(const std::string& root) : dir_(root + "/dev/input") {
 }
 
 FakeEvdev::~FakeEvdev() {
-    SetEvdevCallsForTesting(nullptr);
-    g_fake = nullptr;
+    // A newer fake may have taken over already.
+    if (g_fake == this) {
+        SetEvdevCallsForTesting(nullptr);
+        g_fake = nullptr;
+    }
     for (auto& [ino, device] : devices_) {
         if (device.writer >= 0) close(device.writer);
     }

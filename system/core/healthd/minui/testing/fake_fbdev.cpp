@@ -39,8 +39,11 @@ FakeFbdev::FakeFbdev(const std::string& root, int width, int height, int bytes_p
 }
 
 FakeFbdev::~FakeFbdev() {
-    SetFbdevCallsForTesting(nullptr);
-    g_fake = nullptr;
+    // A newer fake may have taken over already.
+    if (g_fake == this) {
+        SetFbdevCallsForTesting(nullptr);
+        g_fake = nullptr;
+    }
 }
 
 std::string FakeFbdev::Memory() const {

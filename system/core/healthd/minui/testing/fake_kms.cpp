@@ -72,8 +72,11 @@ FakeKms::FakeKms(std::vector<FakeCard> cards) : cards_(std::move(cards)) {
 }
 
 FakeKms::~FakeKms() {
-    SetDrmCallsForTesting(nullptr);
-    g_fake = nullptr;
+    // A newer fake may have taken over already.
+    if (g_fake == this) {
+        SetDrmCallsForTesting(nullptr);
+        g_fake = nullptr;
+    }
     for (auto& [fd, card] : fds_) close(fd);
     for (auto& [handle, dumb] : dumbs_) close(dumb.memfd);
 }
