@@ -26,6 +26,9 @@ constexpr int kKeyCodes = 768;  // KEY_MAX + 1 on the device
 constexpr int kSwitchCodes = 17;
 constexpr size_t kInotifyHeader = offsetof(inotify_event, name);
 
+// An event is the host's input_event (24 bytes here); 16 on the 32-bit device.
+static_assert(sizeof(void*) != 4 || sizeof(input_event) == 16, "input_event of the device");
+
 struct FdInfo {
     android::base::unique_fd fd;
     ev_callback cb;

@@ -1,13 +1,14 @@
 // The graphics core: one draw surface from a backend, a current colour,
 // clears, blits and bitmap text, rotation in steps of 90 degrees, overscan.
 
+#include "graphics.h"
+
 #include <android-base/properties.h>
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "graphics.h"
 #include "graphics_drm.h"
 #include "graphics_fbdev.h"
 
@@ -170,9 +171,10 @@ int gr_init(std::initializer_list<GraphicsBackend> backends) {
 
     int result = gr_init_font("font", &gr_font);
     if (result != 0) {
-        printf("Failed to init font: %d, continuing graphic backend initialization without font "
-               "file\n",
-               result);
+        printf(
+            "Failed to init font: %d, continuing graphic backend initialization without font "
+            "file\n",
+            result);
     }
 
     for (GraphicsBackend id : backends) {

@@ -128,9 +128,8 @@ std::unique_ptr<GRSurfaceDrm> GRSurfaceDrm::Create(int drm_fd, int width, int he
            height, create_dumb.pitch, create_dumb.bpp,
            static_cast<unsigned long long>(create_dumb.size));
 
-    std::unique_ptr<GRSurfaceDrm> surface(new GRSurfaceDrm(width, height, create_dumb.pitch,
-                                                           create_dumb.bpp / 8, drm_fd,
-                                                           create_dumb.handle));
+    std::unique_ptr<GRSurfaceDrm> surface(new GRSurfaceDrm(
+        width, height, create_dumb.pitch, create_dumb.bpp / 8, drm_fd, create_dumb.handle));
 
     uint32_t handles[4] = {create_dumb.handle};
     uint32_t pitches[4] = {create_dumb.pitch};
@@ -148,8 +147,8 @@ std::unique_ptr<GRSurfaceDrm> GRSurfaceDrm::Create(int drm_fd, int width, int he
         perror("Failed to DRM_IOCTL_MODE_MAP_DUMB");
         return nullptr;
     }
-    void* mapped = Drm().mmap(nullptr, create_dumb.size, PROT_READ | PROT_WRITE, MAP_SHARED,
-                              drm_fd, static_cast<off_t>(map_dumb.offset));
+    void* mapped = Drm().mmap(nullptr, create_dumb.size, PROT_READ | PROT_WRITE, MAP_SHARED, drm_fd,
+                              static_cast<off_t>(map_dumb.offset));
     if (mapped == MAP_FAILED) {
         perror("Failed to mmap()");
         return nullptr;
@@ -234,7 +233,8 @@ bool MinuiBackendDrm::FindAndSetMonitor(int fd, drmModeRes* resources) {
         return false;
     }
     for (DrmInterface& display : drm) {
-        if (display.monitor_connector) display.selected_mode = ChooseMode(display.monitor_connector);
+        if (display.monitor_connector)
+            display.selected_mode = ChooseMode(display.monitor_connector);
     }
     return true;
 }

@@ -149,8 +149,7 @@ using RowSink = void (*)(void* context, png_uint_32 y, const uint8_t* row);
 
 // Reads every row through `sink`. A libpng error (a damaged or cut image
 // stream) lands here; the caller owns every allocation, so nothing leaks.
-bool ReadRows(png_structp png_ptr, png_uint_32 height, uint8_t* row, RowSink sink,
-              void* context) {
+bool ReadRows(png_structp png_ptr, png_uint_32 height, uint8_t* row, RowSink sink, void* context) {
     if (setjmp(png_jmpbuf(png_ptr))) return false;
     for (png_uint_32 y = 0; y < height; ++y) {
         png_read_row(png_ptr, row, nullptr);

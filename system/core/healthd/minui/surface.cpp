@@ -13,8 +13,8 @@ std::unique_ptr<GRSurface> GRSurface::Create(size_t width, size_t height, size_t
     constexpr size_t kMax = std::numeric_limits<uint32_t>::max();
     if (height > kMax / row_bytes || width > kMax / pixel_bytes) return nullptr;
     size_t size = row_bytes * height;
-    size_t rounded = (size + kSurfaceDataAlignment - 1) / kSurfaceDataAlignment *
-                     kSurfaceDataAlignment;
+    size_t rounded =
+        (size + kSurfaceDataAlignment - 1) / kSurfaceDataAlignment * kSurfaceDataAlignment;
     if (rounded > kMax) return nullptr;
     auto* bytes = static_cast<uint8_t*>(std::aligned_alloc(kSurfaceDataAlignment, rounded));
     if (!bytes) return nullptr;

@@ -47,7 +47,7 @@ struct healthd_config {
     int (*energyCounterReader)(int64_t*);  // energy counter source; none = not supported
     int bootMinimumCapacity;               // percent below which the charger refuses to boot
     bool (*keepScreenOnPredicate)(android::BatteryProperties*);  // none = no opinion
-    std::vector<android::String8> ignoredSupplyNames;  // power-supply names to skip
+    std::vector<android::String8> ignoredSupplyNames;            // power-supply names to skip
 };
 
 // Periods 60 and 600 s; every other field empty or none.

@@ -44,8 +44,7 @@ FakeEvdev::~FakeEvdev() {
 }
 
 void FakeEvdev::AddDevice(const std::string& name, const std::vector<int>& types,
-                          const std::vector<int>& keys_down,
-                          const std::vector<int>& switches_on) {
+                          const std::vector<int>& keys_down, const std::vector<int>& switches_on) {
     std::string path = dir_ + "/" + name;
     if (mkfifo(path.c_str(), 0600) != 0) return;
     struct stat st {};

@@ -40,9 +40,8 @@ const DrmCalls kHook{
         return g_fake->SetCrtcCall(fd, crtc, fb, connectors, count, mode);
     },
     [](int fd, uint32_t width, uint32_t height, uint32_t format, const uint32_t handles[4],
-       const uint32_t pitches[4], const uint32_t*, uint32_t* buf_id, uint32_t) {
-        return g_fake->AddFB2(fd, width, height, format, handles, pitches, buf_id);
-    },
+       const uint32_t pitches[4], const uint32_t*, uint32_t* buf_id,
+       uint32_t) { return g_fake->AddFB2(fd, width, height, format, handles, pitches, buf_id); },
     [](int fd, uint32_t fb) { return g_fake->RmFB(fd, fb); },
     [](int fd, unsigned long request, void* arg) { return g_fake->Ioctl(fd, request, arg); },
     [](int fd, uint32_t crtc, uint32_t fb, uint32_t, void* user_data) {

@@ -27,8 +27,8 @@ FakeCard Panels(const std::vector<uint32_t>& types) {
         uint32_t n = static_cast<uint32_t>(i);
         card.crtcs.push_back(11 + n);
         card.encoders.push_back({21 + n, 11 + n, 1u << n});
-        card.connectors.push_back({31 + n, types[i], true, {{64 + 8 * int(n), 48, 60, 8}}, 21 + n,
-                                   {21 + n}});
+        card.connectors.push_back(
+            {31 + n, types[i], true, {{64 + 8 * int(n), 48, 60, 8}}, 21 + n, {21 + n}});
     }
     return card;
 }
@@ -72,7 +72,7 @@ TEST_F(DrmTest, PanelsBeforeOtherConnectorsAndAtMostTwo) {
         uint32_t main_connector;
         int secondary_connector;  // -1: none
     } cases[] = {
-        {{kDsi, kEdp}, 32, 31},         // eDP before DSI, whatever their order
+        {{kDsi, kEdp}, 32, 31},  // eDP before DSI, whatever their order
         {{kLvds, kLvds, kLvds}, 31, 32},
         {{kHdmi}, 31, -1},
         {{kHdmi, kDsi}, 32, -1},
@@ -158,9 +158,12 @@ TEST_F(DrmTest, PixelFormatsPickTheirDrmFormat) {
         uint32_t format;
         int pixel_bytes;
     } cases[] = {
-        {"", DRM_FORMAT_RGB565, 2},          {"ABGR_8888", DRM_FORMAT_RGBA8888, 4},
-        {"RGBX_8888", DRM_FORMAT_XBGR8888, 4}, {"BGRA_8888", DRM_FORMAT_ARGB8888, 4},
-        {"ARGB_8888", DRM_FORMAT_BGRA8888, 4}, {"RGBA_8888", DRM_FORMAT_RGB565, 2},
+        {"", DRM_FORMAT_RGB565, 2},
+        {"ABGR_8888", DRM_FORMAT_RGBA8888, 4},
+        {"RGBX_8888", DRM_FORMAT_XBGR8888, 4},
+        {"BGRA_8888", DRM_FORMAT_ARGB8888, 4},
+        {"ARGB_8888", DRM_FORMAT_BGRA8888, 4},
+        {"RGBA_8888", DRM_FORMAT_RGB565, 2},
     };
     for (const Case& c : cases) {
         UseFormat(c.property);

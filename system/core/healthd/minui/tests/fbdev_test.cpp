@@ -98,7 +98,8 @@ TEST_F(FbdevTest, BlankAndOneDisplayOnly) {
     EXPECT_EQ(GetCapturedStderr(),
               "Unsupported multiple connectors, blank = 1, index = 1\n"
               "Unsupported multiple connectors\n");
-    EXPECT_EQ(fb.blanks, (std::vector<int>{FB_BLANK_UNBLANK, FB_BLANK_POWERDOWN, FB_BLANK_UNBLANK}));
+    EXPECT_EQ(fb.blanks,
+              (std::vector<int>{FB_BLANK_UNBLANK, FB_BLANK_POWERDOWN, FB_BLANK_UNBLANK}));
 }
 
 TEST_F(FbdevTest, NoDeviceGivesNoSurface) {

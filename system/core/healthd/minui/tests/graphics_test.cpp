@@ -37,9 +37,7 @@ class GraphicsTest : public MinuiTest {
     static std::string At(const std::string& screen, int row_bytes, int x, int y) {
         return screen.substr(static_cast<size_t>(y) * row_bytes + x * 4, 4);
     }
-    std::string At(const std::string& screen, int x, int y) const {
-        return At(screen, row_, x, y);
-    }
+    std::string At(const std::string& screen, int x, int y) const { return At(screen, row_, x, y); }
     int Painted(const std::string& screen) const {
         int n = 0;
         for (int y = 0; y < h_; ++y) {
@@ -124,8 +122,8 @@ TEST_F(GraphicsTest, ClearFillsBytesOnlyWhenAllFourAgreeAndRowsHaveNoSpare) {
         uint8_t r, g, b, a;
         char spare;  // what the spare row bytes hold afterwards
     } cases[] = {
-        {0, 7, 7, 7, 7, 0},   // one memset over the buffer
-        {8, 7, 7, 7, 7, 0},   // pixel by pixel: the spare bytes stay as they were
+        {0, 7, 7, 7, 7, 0},  // one memset over the buffer
+        {8, 7, 7, 7, 7, 0},  // pixel by pixel: the spare bytes stay as they were
         {8, 1, 2, 3, 4, 0},
         {0, 1, 2, 3, 4, 0},
     };
@@ -218,8 +216,7 @@ TEST_F(GraphicsTest, TextBlendsComputedByHand) {
         uint8_t colour_alpha;
         std::string expected;  // over (10, 20, 30, 255), colour (200, 100, 50)
     } cases[] = {
-        {0, 255, Px(10, 20, 30, 255)},
-        {255, 255, Px(200, 100, 50, 255)},
+        {0, 255, Px(10, 20, 30, 255)},    {255, 255, Px(200, 100, 50, 255)},
         {128, 255, Px(105, 60, 40, 255)},  // (10·127 + 200·128) / 255 = 105, ...
         {255, 128, Px(105, 60, 40, 128)},  // glyph scaled: 255·128/255 = 128
         {128, 128, Px(57, 40, 35, 128)},   // g = 128·128/255 = 64: (10·191 + 200·64)/255 = 57
@@ -285,8 +282,7 @@ TEST_F(RotatedBlitTest, AllFourRotationsMatchImageMagick) {
         ClearBlack();
         gr_blit(source, 0, 0, 5, 3, 2, 1);
         std::string screen = Drawn();
-        std::string canvas =
-            std::to_string(gr_fb_width()) + "x" + std::to_string(gr_fb_height());
+        std::string canvas = std::to_string(gr_fb_width()) + "x" + std::to_string(gr_fb_height());
         std::string expected = RunTool("convert -size " + canvas + " xc:black " + src +
                                            " -geometry +2+1 -composite -rotate " +
                                            std::to_string(c.degrees) + " -depth 8 rgba:-",

@@ -27,15 +27,17 @@ class ResourcesTest : public MinuiTest {
             std::string prefix = colon == std::string::npos ? "" : out.substr(0, colon + 1);
             std::string name = out.substr(prefix.size());
             bool ok = false;
-            std::string log = RunTool("convert " + args + " " + prefix + d + "/" + name + " 2>&1", &ok);
+            std::string log =
+                RunTool("convert " + args + " " + prefix + d + "/" + name + " 2>&1", &ok);
             EXPECT_TRUE(ok) << out << ": " << log;
         };
         make("-size 4x3 gradient:'#ff2000-#0040ff' -depth 8", "PNG24:rgb.png");
         for (int bits : {1, 2, 4, 8}) {
-            make("-size 4x3 gradient: -colorspace Gray -define png:color-type=0 -define "
-                 "png:bit-depth=" +
-                     std::to_string(bits),
-                 "gray" + std::to_string(bits) + ".png");
+            make(
+                "-size 4x3 gradient: -colorspace Gray -define png:color-type=0 -define "
+                "png:bit-depth=" +
+                    std::to_string(bits),
+                "gray" + std::to_string(bits) + ".png");
         }
         make("-size 4x3 xc:red -fill blue -draw 'point 1,1' -define png:color-type=3",
              "PNG8:palette.png");
@@ -56,8 +58,7 @@ class ResourcesTest : public MinuiTest {
         if (!have_pngcrush_) return;
         auto crush = [&](const std::string& text, const std::string& out) {
             bool ok = false;
-            RunTool("pngcrush -q " + text + " " + d + "/strip.png " + d + "/" + out + " 2>&1",
-                    &ok);
+            RunTool("pngcrush -q " + text + " " + d + "/strip.png " + d + "/" + out + " 2>&1", &ok);
             EXPECT_TRUE(ok) << out;
         };
         crush("-text b Frames 6", "frames6.png");
@@ -74,7 +75,9 @@ class ResourcesTest : public MinuiTest {
         MinuiTest::SetUp();
         if (!fixtures_) GTEST_SKIP() << "ImageMagick's convert is not installed";
     }
-    static std::string F(const std::string& name) { return std::string(fixtures_->path) + "/" + name; }
+    static std::string F(const std::string& name) {
+        return std::string(fixtures_->path) + "/" + name;
+    }
     // Sets the pixel format the loaders use (gr_init reads it first, then finds no backend).
     static void UseFormat(const char* name) {
         platform::host::ResetPropertiesForTesting();
@@ -98,9 +101,8 @@ TEST_F(ResourcesTest, KindsThatLoadAndKindsRefused) {
         const char* file;
         int result;
     } cases[] = {
-        {"rgb.png", 0},   {"gray1.png", 0},  {"gray2.png", 0}, {"gray4.png", 0},
-        {"gray8.png", 0}, {"palette.png", 0}, {"trns.png", 0},  {"rgba.png", -7},
-        {"deep.png", -7}, {"graya.png", -7},
+        {"rgb.png", 0},     {"gray1.png", 0}, {"gray2.png", 0}, {"gray4.png", 0}, {"gray8.png", 0},
+        {"palette.png", 0}, {"trns.png", 0},  {"rgba.png", -7}, {"deep.png", -7}, {"graya.png", -7},
     };
     for (const Case& c : cases) {
         GRSurface* surface = nullptr;
@@ -214,7 +216,7 @@ TEST_F(ResourcesTest, NamesWithoutADirectoryLoadFromResImages) {
     // The graphics core takes it as its font: 96 × 2 cells.
     GRFont* font = nullptr;
     EXPECT_EQ(gr_init_font("font", &font), 0);
-    EXPECT_EQ(font->char_width, 0);  // 4 / 96
+    EXPECT_EQ(font->char_width, 0);   // 4 / 96
     EXPECT_EQ(font->char_height, 1);  // 3 / 2
     res_free_surface(font->texture);
     delete font;
@@ -250,8 +252,10 @@ TEST_F(ResourcesTest, StripChunkRules) {
         int frames, fps;
         const char* out;
     } cases[] = {
-        {"frames7.png", -9, 7, 20, "  found frames = 7\n  found fps = 20\nbad height (600) for frame count (7)\n"},
-        {"fps0.png", -10, 6, 0, "  found frames = 6\n  found fps = 0\nbad number of frames (6) and/or FPS (0)\n"},
+        {"frames7.png", -9, 7, 20,
+         "  found frames = 7\n  found fps = 20\nbad height (600) for frame count (7)\n"},
+        {"fps0.png", -10, 6, 0,
+         "  found frames = 6\n  found fps = 0\nbad number of frames (6) and/or FPS (0)\n"},
         {"fps12.png", 0, 6, 12, "  found frames = 6\n  found fps = 12\n"},
         {"strip.png", 0, 1, 20, ""},
         {"after.png", 0, 1, 20, ""},  // chunks after the image data do not count
