@@ -80,8 +80,11 @@ class ServiceManagerClient : public IServiceManager {
     }
 
     Return<void> list(list_cb _hidl_cb) override {
+        std::vector<std::string> all;
+        status_t err = mRegistry.list(&all);
+        if (err != OK) return Status::fromStatusT(err);  // never a silent empty list
         std::vector<hidl_string> names;
-        for (const std::string& name : mRegistry.list()) {
+        for (const std::string& name : all) {
             if (isHidlName(name)) names.push_back(name);
         }
         _hidl_cb(names);
@@ -90,8 +93,11 @@ class ServiceManagerClient : public IServiceManager {
 
     Return<void> listByInterface(const hidl_string& fqName, listByInterface_cb _hidl_cb) override {
         std::string prefix = std::string(fqName) + "/";
+        std::vector<std::string> all;
+        status_t err = mRegistry.list(&all);
+        if (err != OK) return Status::fromStatusT(err);
         std::vector<hidl_string> instances;
-        for (const std::string& name : mRegistry.list()) {
+        for (const std::string& name : all) {
             if (name.compare(0, prefix.size(), prefix) == 0) {
                 instances.push_back(name.substr(prefix.size()));
             }

@@ -6,7 +6,9 @@
 //
 //   kAdd        data: name            objects: [service]   -> status
 //   kCheck      data: name                                 -> objects: [service or null]
-//   kList                                                  -> data: u32 count, names
+//   kList       data: [name after]                         -> data: u32 count, names, u8 more
+//               One page of the sorted names after `after` (all names
+//               without it); `more` 1 when names follow the page.
 //   kRegisterForNotifications data: name objects: [listener] -> status
 //   kOnRegistration (oneway, to a listener) data: name, u8 preexisting
 

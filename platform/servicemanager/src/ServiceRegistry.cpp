@@ -71,20 +71,39 @@ sp<Object> ServiceRegistry::get(const std::string& name, std::chrono::millisecon
     }
 }
 
+status_t ServiceRegistry::list(std::vector<std::string>* names) {
+    names->clear();
+    sp<Object> m = manager();
+    if (m == nullptr) return DEAD_OBJECT;
+    // Page by page: a long list does not fit in one message.
+    for (;;) {
+        Message data, reply;
+        if (!names->empty()) registry::writeString(&data.data, names->back());
+        status_t st = m->transact(registry::kList, data, &reply, 0);
+        if (st != OK) {
+            names->clear();
+            return st;
+        }
+        registry::Reader in(reply.data);
+        uint32_t count = 0;
+        uint8_t more = 0;
+        bool ok = in.readU32(&count);
+        for (uint32_t i = 0; ok && i < count; ++i) {
+            std::string name;
+            ok = in.readString(&name) && (names->empty() || name > names->back());
+            if (ok) names->push_back(std::move(name));
+        }
+        if (!ok || !in.readU8(&more) || !in.atEnd() || (more != 0 && count == 0)) {
+            names->clear();
+            return android::BAD_VALUE;
+        }
+        if (more == 0) return OK;
+    }
+}
+
 std::vector<std::string> ServiceRegistry::list() {
     std::vector<std::string> names;
-    sp<Object> m = manager();
-    if (m == nullptr) return names;
-    Message data, reply;
-    if (m->transact(registry::kList, data, &reply, 0) != OK) return names;
-    registry::Reader in(reply.data);
-    uint32_t count = 0;
-    if (!in.readU32(&count)) return names;
-    for (uint32_t i = 0; i < count; ++i) {
-        std::string name;
-        if (!in.readString(&name)) return {};
-        names.push_back(std::move(name));
-    }
+    (void)list(&names);
     return names;
 }
 

@@ -30,5 +30,6 @@ int main() {
     ps->setMaxThreads(4, true);
     ps->startThreadPool();
     ps->joinThreadPool();
+    registry->stop();
     return 0;
 }

@@ -32,17 +32,23 @@ class ServiceRegistry {
 
     // Registers `service` under `name`. PERMISSION_DENIED when a live
     // registration of another uid holds the name; BAD_VALUE for an empty or
-    // too long name or a null service; DEAD_OBJECT without a manager.
+    // too long name or a null service; DEAD_OBJECT without a manager or when
+    // the service's process is gone; NO_MEMORY past the names one uid may hold.
     status_t add(const std::string& name, const sp<Object>& service);
     // Waits up to `wait` for the service to be registered; null when it is
     // not there in time (or no manager answers in time).
     sp<Object> get(const std::string& name, std::chrono::milliseconds wait);
     // Looks once, without waiting.
     sp<Object> check(const std::string& name);
-    // Names of the live registrations, sorted.
+    // Names of the live registrations, sorted, or the error of asking.
+    status_t list(std::vector<std::string>* names);
+    // The same, empty when asking failed.
     std::vector<std::string> list();
     // Reports registrations under `name` to `listener`, starting with the
     // current one if any. The listener's process needs a running pool.
+    // Registering the same listener for a name again changes nothing.
+    // DEAD_OBJECT when the listener's process is gone; NO_MEMORY past the
+    // listeners one uid may hold.
     status_t registerForNotifications(const std::string& name,
                                       const sp<RegistrationListener>& listener);
 
