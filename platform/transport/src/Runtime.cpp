@@ -989,7 +989,7 @@ status_t Runtime::serveTransaction(const std::shared_ptr<Connection>& c, int fd,
     const ucred credentials = in.credentials;
     Message data;
     if (decodeMessage(in, &data) != OK) {
-        ALOGW("refusing malformed transaction from %s", peerKey.c_str());
+        warnMalformed("refusing a malformed transaction", peerKey);
         if (c != nullptr) closeConnection(c);
         return BAD_VALUE;
     }

@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -121,6 +123,19 @@ class TestObject : public LocalObject, public DeathRecipient {
                 request.objects.push_back(this);
                 return data.objects[0]->transact(kCallBack, request, reply, 0);
             }
+            case kSleep: {
+                {
+                    std::lock_guard<std::mutex> lock(mutex_);
+                    ++sleeps_;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(getU32(data)));
+                return OK;
+            }
+            case kSleepCount: {
+                std::lock_guard<std::mutex> lock(mutex_);
+                putU32(reply, sleeps_);
+                return OK;
+            }
             case kDropHeld: {
                 std::vector<sp<Object>> dropped;
                 std::lock_guard<std::mutex> lock(mutex_);
@@ -147,6 +162,7 @@ class TestObject : public LocalObject, public DeathRecipient {
     std::vector<sp<Object>> held_;
     uint32_t deaths_ = 0;
     uint32_t echoes_ = 0;
+    uint32_t sleeps_ = 0;
 };
 
 }  // namespace

@@ -26,6 +26,8 @@ enum TestCode : uint32_t {
     kEchoCount = 12,  // reply: u32 number of kEcho calls served
     kRelay = 13,      // objects[0] = B: B.kCallBack(self) with the data
     kDropHeld = 14,   // forget the held objects
+    kSleep = 15,      // sleep the u32 in the data (ms), then reply
+    kSleepCount = 16, // reply: u32 number of kSleep calls that began
 };
 
 inline void putU32(Message* m, uint32_t v) {
