@@ -10,6 +10,8 @@
 
 #include <cstring>
 
+#include <transport/testing/RawPeer.h>
+
 #include "platform/log/capture.h"
 #include "testiface/ITestService.h"
 
@@ -143,6 +145,33 @@ TEST_F(AllocatorTest, BatchesAndRefusals) {
         EXPECT_EQ(b.size(), 0u);
     });
     EXPECT_FALSE(success);
+}
+
+}  // namespace
+
+namespace {
+
+// The allocator (one pool thread, every program's shared memory) under a
+// table of malformed raw frames: it keeps serving, its descriptors and memory
+// come back to where they were.
+TEST_F(AllocatorTest, TenThousandMalformedFramesLeaveItServingAndUnchanged) {
+    using namespace transport::testing;
+    const std::string name = std::string(IAllocator::descriptor) + "/ashmem";
+    RawObject allocator = rawLookup(hidl_test::serviceManager().directory(), name);
+    ASSERT_NE(allocator.id, 0u);
+    const std::string path = hidl_test::serviceManager().directory() + "/" + allocator.key;
+    const pid_t pid = AllocatorEnvironment::allocator()->pid();
+    constexpr uint32_t kAllocate = 1;
+    ASSERT_EQ(sendMalformedFrames(path, allocator.id, kAllocate, 20), std::vector<std::string>{});
+    allocate(4096);  // this thread's lane is part of the baseline
+    const size_t fds = quietDescriptors(pid);
+    const size_t rss = residentKiB(pid);
+    EXPECT_EQ(sendMalformedFrames(path, allocator.id, kAllocate, 530),
+              std::vector<std::string>{});
+    hidl_memory memory = allocate(4096);
+    EXPECT_EQ(memory.size(), 4096u);
+    EXPECT_LE(descriptorsSettleTo(pid, fds), fds);
+    EXPECT_LT(residentKiB(pid), rss + 2048);
 }
 
 }  // namespace

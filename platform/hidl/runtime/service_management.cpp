@@ -58,6 +58,11 @@ class NotificationListener : public transport::RegistrationListener {
         if (!ret.isOk()) ALOGW("onRegistration failed: %s", ret.description().c_str());
     }
 
+    bool sameAs(const sp<IServiceNotification>& callback, const std::string& fqName,
+                const std::string& instance) const {
+        return mCallback == callback && mFqName == fqName && mInstance == instance;
+    }
+
   private:
     const sp<IServiceNotification> mCallback;
     const std::string mFqName;
@@ -110,10 +115,14 @@ class ServiceManagerClient : public IServiceManager {
                                           const sp<IServiceNotification>& callback) override {
         if (callback == nullptr || fqName.empty()) return false;
         ProcessState::self()->startThreadPool();  // notices arrive on pool threads
+        std::lock_guard<std::mutex> lock(mLock);
+        // The same callback for the same name again: one listener, one notice.
+        for (const sp<NotificationListener>& known : mListeners) {
+            if (known->sameAs(callback, fqName, name)) return true;
+        }
         sp<NotificationListener> listener = new NotificationListener(callback, fqName, name);
         status_t err = mRegistry.registerForNotifications(registryName(fqName, name), listener);
         if (err != OK) return false;
-        std::lock_guard<std::mutex> lock(mLock);
         mListeners.push_back(listener);
         return true;
     }

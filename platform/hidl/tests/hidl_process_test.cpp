@@ -9,6 +9,7 @@
 #include <hidl/ServiceManagement.h>
 #include <hidl/TaskRunner.h>
 #include <hidl/testing/process_helpers.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -332,6 +333,49 @@ TEST(HidlNotificationTest, RegistrationIsReported) {
         auto seen = notified->copy();
         return std::find(seen.begin(), seen.end(), expected) != seen.end();
     }));
+}
+
+// The notice of a registration live when watching began, one notice however
+// often a callback is registered for a name, and a listener process that dies
+// on the way without holding up the next registration.
+TEST(HidlNotificationTest, ExistingDuplicateAndDeadListeners) {
+    ASSERT_TRUE(hidl_test::serviceManager().ok());
+    std::string instance = hidl_test::uniqueInstance("notify-existing");
+    const std::string name = std::string(ITestService::descriptor) + "/" + instance;
+
+    // A listener process that registers and is killed before the service comes.
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t doomed = fork();
+    if (doomed == 0) {
+        bool ok = ::android::hardware::defaultServiceManager()
+                      ->registerForNotifications(ITestService::descriptor, instance,
+                                                 new Notified())
+                      .withDefault(false);
+        char byte = ok ? 1 : 0;
+        (void)!write(ready[1], &byte, 1);
+        pause();
+        _exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    close(ready[0]);
+    close(ready[1]);
+    EXPECT_EQ(byte, 1);
+    kill(doomed, SIGKILL);
+    waitpid(doomed, nullptr, 0);
+
+    ChildProcess server(TEST_SERVER_PATH, {instance});
+    ASSERT_NE(ITestService::getService(instance), nullptr);
+    sp<Notified> late = new Notified();
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(::android::hardware::defaultServiceManager()
+                        ->registerForNotifications(ITestService::descriptor, instance, late)
+                        .withDefault(false));
+    }
+    EXPECT_TRUE(waitFor([&] { return !late->copy().empty(); }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // room for a duplicate
+    EXPECT_EQ(late->copy(), std::vector<std::string>{name + "+"});
 }
 
 }  // namespace

@@ -435,6 +435,22 @@ uint64_t cpuTicks(pid_t pid) {
     return utime + stime;
 }
 
+size_t quietDescriptors(pid_t pid) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    size_t last = openDescriptors(pid);
+    auto stillSince = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() < deadline &&
+           std::chrono::steady_clock::now() - stillSince < std::chrono::milliseconds(100)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        size_t now = openDescriptors(pid);
+        if (now != last) {
+            last = now;
+            stillSince = std::chrono::steady_clock::now();
+        }
+    }
+    return last;
+}
+
 size_t descriptorsSettleTo(pid_t pid, size_t count, int timeoutMs) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     size_t now = openDescriptors(pid);

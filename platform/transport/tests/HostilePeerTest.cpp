@@ -69,11 +69,11 @@ class HostilePeerTest : public ServiceManagerSuite<2> {
         ASSERT_LT(slowestEcho(peer_->object(), 1), kPrompt);
         Message request, reply;
         ASSERT_EQ(peer_->object()->transact(kEcho, request, &reply, 0), OK);
-        baselineFds_ = openDescriptors(peer_->pid());
+        baselineFds_ = quietDescriptors(peer_->pid());
         baselineRss_ = residentKiB(peer_->pid());
     }
     void expectDescriptorsBack() {
-        EXPECT_EQ(descriptorsSettleTo(peer_->pid(), baselineFds_), baselineFds_);
+        EXPECT_LE(descriptorsSettleTo(peer_->pid(), baselineFds_), baselineFds_);
     }
     void expectMemoryBack() {
         EXPECT_LT(residentKiB(peer_->pid()), baselineRss_ + kRssSlackKiB);
@@ -96,7 +96,7 @@ TEST_F(HostilePeerTest, TenThousandMalformedFramesLeaveThePeerServingAndUnchange
     start("hostile.malformed", 1);
     // Warm-up: buffers the runtime keeps for good are allocated once.
     ASSERT_EQ(sendMalformedFrames(path_, target_, kEcho, 20), std::vector<std::string>{});
-    baselineFds_ = descriptorsSettleTo(peer_->pid(), baselineFds_);
+    baselineFds_ = quietDescriptors(peer_->pid());
     baselineRss_ = residentKiB(peer_->pid());
     EXPECT_EQ(sendMalformedFrames(path_, target_, kEcho, 530), std::vector<std::string>{});
     EXPECT_LT(slowestEcho(peer_->object(), 3), kPrompt);

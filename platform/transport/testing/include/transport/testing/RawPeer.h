@@ -122,6 +122,9 @@ size_t openDescriptors(pid_t pid);
 size_t residentKiB(pid_t pid);
 // User and system CPU time, in clock ticks.
 uint64_t cpuTicks(pid_t pid);
+// The descriptors of `pid` once the count held still for 100 ms (at most 2 s):
+// a baseline that connections still coming or going do not blur.
+size_t quietDescriptors(pid_t pid);
 // Waits up to `timeoutMs` until `pid` has at most `count` descriptors; the
 // last count seen.
 size_t descriptorsSettleTo(pid_t pid, size_t count, int timeoutMs = 5000);
