@@ -171,7 +171,9 @@ TEST_F(AllocatorTest, TenThousandMalformedFramesLeaveItServingAndUnchanged) {
     hidl_memory memory = allocate(4096);
     EXPECT_EQ(memory.size(), 4096u);
     EXPECT_LE(descriptorsSettleTo(pid, fds), fds);
-    EXPECT_LT(residentKiB(pid), rss + 2048);
+    if (kResidentMemoryIsMeaningful) {
+        EXPECT_LT(residentKiB(pid), rss + 2048);
+    }
 }
 
 }  // namespace

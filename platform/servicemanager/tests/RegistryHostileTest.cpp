@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <servicemanager/ServiceRegistry.h>
 #include <servicemanager/testing/ServiceManagerSuite.h>
+#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -16,6 +17,8 @@
 #include <chrono>
 #include <mutex>
 #include <thread>
+
+extern char** environ;
 
 namespace transport {
 namespace {
@@ -75,7 +78,9 @@ TEST_F(ManagerUnderAttackTest, TenThousandMalformedFramesLeaveItServingAndUnchan
               std::vector<std::string>{});
     EXPECT_EQ(registry_.add("svc.after.malformed", new Service()), OK);
     EXPECT_LE(descriptorsSettleTo(managerPid(), fds), fds);
-    EXPECT_LT(residentKiB(managerPid()), rss + 2048);
+    if (kResidentMemoryIsMeaningful) {
+        EXPECT_LT(residentKiB(managerPid()), rss + 2048);
+    }
 }
 
 TEST_F(ManagerUnderAttackTest, AListenerThatAcceptsNothingHoldsUpNobody) {
@@ -127,16 +132,12 @@ TEST_F(ManagerUnderAttackTest, ThreeHundredListenersThatExitLeaveNoDescriptorBeh
     for (int batch = 0; batch < kListeners / kAtOnce; ++batch) {
         std::vector<pid_t> children;
         for (int i = 0; i < kAtOnce; ++i) {
-            pid_t pid = fork();
-            if (pid == 0) {
-                // Registers, hears of the live registration, exits.
-                ProcessState::self()->startThreadPool();
-                sp<Listener> listener = new Listener();
-                ServiceRegistry registry;
-                if (registry.registerForNotifications("svc.crowd", listener) != OK) _exit(1);
-                for (int wait = 0; wait < 500 && listener->count() == 0; ++wait) usleep(10000);
-                _exit(listener->count() == 1 ? 0 : 2);
-            }
+            // Each registers, hears of the live registration and exits.
+            const char* argv[] = {WV_TEST_PEER_PATH, "--listen", "svc.crowd", nullptr};
+            pid_t pid = -1;
+            ASSERT_EQ(posix_spawn(&pid, WV_TEST_PEER_PATH, nullptr, nullptr,
+                                  const_cast<char**>(argv), environ),
+                      0);
             children.push_back(pid);
         }
         for (pid_t pid : children) {

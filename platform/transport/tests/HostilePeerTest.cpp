@@ -76,7 +76,9 @@ class HostilePeerTest : public ServiceManagerSuite<2> {
         EXPECT_LE(descriptorsSettleTo(peer_->pid(), baselineFds_), baselineFds_);
     }
     void expectMemoryBack() {
-        EXPECT_LT(residentKiB(peer_->pid()), baselineRss_ + kRssSlackKiB);
+        if (kResidentMemoryIsMeaningful) {
+            EXPECT_LT(residentKiB(peer_->pid()), baselineRss_ + kRssSlackKiB);
+        }
     }
     // A greeted raw lane to the peer.
     std::unique_ptr<RawConnection> lane() {

@@ -1,5 +1,7 @@
 // transport_test_peer <service name> <pool threads>: registers one test
 // object (see TestProtocol.h) and serves it until killed.
+// transport_test_peer --listen <service name>: registers a listener for the
+// name and exits 0 once told of a registration (1 when not told in 5 s).
 
 #include <dirent.h>
 #include <servicemanager/ServiceRegistry.h>
@@ -170,6 +172,22 @@ class TestObject : public LocalObject, public DeathRecipient {
 
 namespace {
 std::atomic<bool> gDestroyed{false};
+
+class OneNotice : public transport::RegistrationListener {
+  public:
+    void onRegistration(const std::string&, bool) override { heard = true; }
+    std::atomic<bool> heard{false};
+};
+
+int listenOnce(const char* name) {
+    transport::ProcessState::self()->startThreadPool();
+    android::sp<OneNotice> listener = new OneNotice();
+    if (transport::ServiceRegistry().registerForNotifications(name, listener) != android::OK) {
+        return 1;
+    }
+    for (int i = 0; i < 500 && !listener->heard; ++i) usleep(10000);
+    return listener->heard ? 0 : 1;
+}
 void onTerminate(int) { transport::ProcessState::self()->shutdown(); }
 }  // namespace
 
@@ -177,6 +195,7 @@ void onTerminate(int) { transport::ProcessState::self()->shutdown(); }
 // destroyed by then (0) or not (3).
 int main(int argc, char** argv) {
     if (argc != 3) return 2;
+    if (std::string(argv[1]) == "--listen") return listenOnce(argv[2]);
     const size_t threads = static_cast<size_t>(atoi(argv[2]));
     struct sigaction sa {};
     sa.sa_handler = onTerminate;

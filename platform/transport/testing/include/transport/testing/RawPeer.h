@@ -117,6 +117,20 @@ std::vector<uint8_t> rawString(const std::string& s);
 // frames); id 0 when there is none.
 RawObject rawLookup(const std::string& directory, const std::string& name);
 
+// Resident memory says little under the sanitizers (freed memory waits in a
+// quarantine, shadow memory grows): memory checks hold only without them.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+inline constexpr bool kResidentMemoryIsMeaningful = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+inline constexpr bool kResidentMemoryIsMeaningful = false;
+#else
+inline constexpr bool kResidentMemoryIsMeaningful = true;
+#endif
+#else
+inline constexpr bool kResidentMemoryIsMeaningful = true;
+#endif
+
 // /proc of another process.
 size_t openDescriptors(pid_t pid);
 size_t residentKiB(pid_t pid);
