@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: GPL-2.0
+#include <linux/bug.h>
 #include <linux/err.h>
+#include <linux/hardirq.h>
+#include <linux/irqflags.h>
 #include <linux/module.h>
 #include <linux/of.h>
 
 #include "crown_fake_supply.h"
 
+/* Regulator operations sleep: never from interrupt context. */
 static struct crown_fake_supply *to_supply(struct regulator_dev *rdev)
 {
+	WARN_ON(in_interrupt() || irqs_disabled());
 	return rdev_get_drvdata(rdev);
 }
 
