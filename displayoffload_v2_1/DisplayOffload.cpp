@@ -17,6 +17,9 @@ namespace {
 
 Status ToStatus(ServiceStatus status) { return static_cast<Status>(status); }
 
+// setRootResourceId accepts this id without building or sending anything.
+constexpr uint32_t kNoLayoutRootId = 0x10003;
+
 // The one place where the decoder's pairs become the interface's records.
 hidl_vec<V1_0::KeyValuePair> ToHidl(const std::vector<KeyValue>& pairs) {
     hidl_vec<V1_0::KeyValuePair> out(pairs.size());
@@ -59,6 +62,8 @@ DisplayOffload::DisplayOffload(DisplayOffloadPaths paths, DisplayOffloadSeams se
         std::make_unique<DisplayControl>(mux, *displayChannel, *renderChannel, *seams_.clock);
     brightness =
         std::make_unique<BrightnessControl>(*brightnessChannel, DisplayConfig::getInstance());
+    layoutBuilder = std::make_unique<LayoutBuilder>();
+    layoutTransmission = std::make_unique<LayoutTransmission>(*seams_.clock);
 }
 
 DisplayOffload::~DisplayOffload() {
@@ -67,6 +72,7 @@ DisplayOffload::~DisplayOffload() {
     // The side channel first: its thread is joined before the channels it
     // reads are released.
     dorvo.reset();
+    layoutBuilder.reset();
     displayControl.reset();
     brightness.reset();
     brightnessChannel.reset();
@@ -96,6 +102,7 @@ Status DisplayOffload::Initialize(const std::string& muxCandidates,
     this->backlightPath = backlightPath;
     this->panelStatePath = panelStatePath;
     brightnessFetched = false;
+    layoutTransmission->ClearLastSendComplete();
 
     if (!DisplayConfig::getInstance().initialize()) {
         ALOGE("Failed to initialize display config");
@@ -238,54 +245,126 @@ Return<void> DisplayOffload::getOffloadCapability(getOffloadCapability_cb _hidl_
     return {};
 }
 
-// Resource tree and layouts belong to the layout work; nothing is stored here.
-Return<Status> DisplayOffload::reset() { return Status::FAILED; }
-Return<Status> DisplayOffload::setRootResourceId(uint32_t) { return Status::FAILED; }
-Return<Status> DisplayOffload::addTranslationGroup(const V2_0::TranslationGroup&) {
-    return Status::FAILED;
+Return<Status> DisplayOffload::reset() {
+    ALOGI("reset");
+    layoutBuilder->Reset();
+    if (!RenderServiceRPC(renderChannel.get()).Pause()) ALOGE("failed to send Pause command\n");
+    return Status::SUCCESS;
 }
-Return<Status> DisplayOffload::addRotationGroup(const V2_0::RotationGroup&) {
-    return Status::FAILED;
+
+Return<Status> DisplayOffload::setRootResourceId(uint32_t rootId) {
+    // An id the client uses for a layout the MCU already has.
+    if (rootId == kNoLayoutRootId) return Status::SUCCESS;
+    const uint32_t built = layoutBuilder->Build(rootId);
+    if (built != 0) {
+        ALOGE("Layout failed to build");
+        return static_cast<Status>(built);
+    }
+    RenderServiceRPC render(renderChannel.get());
+    const ServiceStatus sent = layoutTransmission->SendLayout(
+        layoutBuilder->GetLayout(), layoutBuilder->GetBitmapStorage(), render);
+    if (sent != ServiceStatus::SUCCESS) {
+        ALOGE("Layout failed to send");
+        return ToStatus(sent);
+    }
+    return Status::SUCCESS;
 }
-Return<Status> DisplayOffload::addBitmapDrawable(const V2_0::BitmapDrawable&) {
-    return Status::FAILED;
+
+namespace {
+template <typename Record>
+Resources::Resource AsLayout(const Record& r) {
+    return Resources::LayoutResource(r);
 }
-Return<Status> DisplayOffload::addSpriteStringDrawable(const V2_0::SpriteStringDrawable&) {
-    return Status::FAILED;
+template <typename Record>
+Resources::Resource AsBinding(const Record& r) {
+    return Resources::BindingResource(r);
 }
-Return<Status> DisplayOffload::addOffloadMetric(const V2_0::OffloadMetric&) {
-    return Status::FAILED;
+}  // namespace
+
+Return<Status> DisplayOffload::addTranslationGroup(const V2_0::TranslationGroup& group) {
+    layoutBuilder->AddResource(AsLayout(group));
+    return Status::SUCCESS;
 }
-Return<Status> DisplayOffload::addPrimitive(const V2_0::Primitive&) { return Status::FAILED; }
-Return<Status> DisplayOffload::addUnaryOperation(const V2_0::UnaryOperation&) {
-    return Status::FAILED;
+Return<Status> DisplayOffload::addRotationGroup(const V2_0::RotationGroup& group) {
+    layoutBuilder->AddResource(AsLayout(group));
+    return Status::SUCCESS;
 }
-Return<Status> DisplayOffload::addBinaryOperation(const V2_0::BinaryOperation&) {
-    return Status::FAILED;
+Return<Status> DisplayOffload::addBitmapDrawable(const V2_0::BitmapDrawable& drawable) {
+    auto memory = Resources::mapBitmap(drawable.id, drawable.bitmap);
+    if (memory == nullptr) return Status::INVALID_ARGUMENT;
+    layoutBuilder->AddResource(
+        AsLayout(Resources::SharedMemoryResource<V2_0::BitmapDrawable>{drawable, memory}));
+    return Status::SUCCESS;
 }
-Return<Status> DisplayOffload::addTernaryOperation(const V2_0::TernaryOperation&) {
-    return Status::FAILED;
+Return<Status> DisplayOffload::addSpriteStringDrawable(const V2_0::SpriteStringDrawable& drawable) {
+    layoutBuilder->AddResource(AsLayout(drawable));
+    return Status::SUCCESS;
 }
-Return<Status> DisplayOffload::addStaticText(const V2_0::StaticText&) { return Status::FAILED; }
-Return<Status> DisplayOffload::addDynamicText(const V2_0::DynamicText&) { return Status::FAILED; }
-Return<Status> DisplayOffload::addArcPath(const V2_0::ArcPath&) { return Status::FAILED; }
-Return<Status> DisplayOffload::addLinePath(const V2_0::LinePath&) { return Status::FAILED; }
-Return<Status> DisplayOffload::addRectShape(const V2_0::RectShape&) { return Status::FAILED; }
-Return<Status> DisplayOffload::addRoundRectShape(const V2_0::RoundRectShape&) {
-    return Status::FAILED;
+Return<Status> DisplayOffload::addOffloadMetric(const V2_0::OffloadMetric& metric) {
+    layoutBuilder->AddResource(AsBinding(metric));
+    return Status::SUCCESS;
 }
-Return<Status> DisplayOffload::addTtfFontResource(const V2_0::TtfFontResource&) {
-    return Status::FAILED;
+Return<Status> DisplayOffload::addPrimitive(const V2_0::Primitive& primitive) {
+    layoutBuilder->AddResource(AsBinding(primitive));
+    return Status::SUCCESS;
 }
-Return<Status> DisplayOffload::addGlyphSpritesResource(const V2_0::GlyphSpritesResource&) {
-    return Status::FAILED;
+Return<Status> DisplayOffload::addUnaryOperation(const V2_0::UnaryOperation& operation) {
+    layoutBuilder->AddResource(AsBinding(operation));
+    return Status::SUCCESS;
 }
-Return<Status> DisplayOffload::addNumberFormatResource(const V2_0::NumberFormatResource&) {
-    return Status::FAILED;
+Return<Status> DisplayOffload::addBinaryOperation(const V2_0::BinaryOperation& operation) {
+    layoutBuilder->AddResource(AsBinding(operation));
+    return Status::SUCCESS;
 }
-Return<Status> DisplayOffload::addCustomResource(const V2_0::CustomResource&) {
-    return Status::FAILED;
+Return<Status> DisplayOffload::addTernaryOperation(const V2_0::TernaryOperation& operation) {
+    layoutBuilder->AddResource(AsBinding(operation));
+    return Status::SUCCESS;
 }
-Return<Status> DisplayOffload::setLocaleConfig(const V1_1::LocaleConfig&) { return Status::FAILED; }
+Return<Status> DisplayOffload::addStaticText(const V2_0::StaticText& text) {
+    layoutBuilder->AddResource(AsLayout(text));
+    return Status::SUCCESS;
+}
+Return<Status> DisplayOffload::addDynamicText(const V2_0::DynamicText& text) {
+    layoutBuilder->AddResource(AsLayout(text));
+    return Status::SUCCESS;
+}
+Return<Status> DisplayOffload::addArcPath(const V2_0::ArcPath& path) {
+    layoutBuilder->AddResource(AsLayout(path));
+    return Status::SUCCESS;
+}
+Return<Status> DisplayOffload::addLinePath(const V2_0::LinePath& path) {
+    layoutBuilder->AddResource(AsLayout(path));
+    return Status::SUCCESS;
+}
+Return<Status> DisplayOffload::addRectShape(const V2_0::RectShape& shape) {
+    layoutBuilder->AddResource(AsLayout(shape));
+    return Status::SUCCESS;
+}
+Return<Status> DisplayOffload::addRoundRectShape(const V2_0::RoundRectShape& shape) {
+    layoutBuilder->AddResource(AsLayout(shape));
+    return Status::SUCCESS;
+}
+Return<Status> DisplayOffload::addTtfFontResource(const V2_0::TtfFontResource& font) {
+    layoutBuilder->AddTypeface(font);
+    return Status::SUCCESS;
+}
+Return<Status> DisplayOffload::addGlyphSpritesResource(const V2_0::GlyphSpritesResource& sprites) {
+    auto memory = Resources::mapBitmap(sprites.id, sprites.bitmap);
+    if (memory == nullptr || !Resources::SpriteSheetFits(sprites)) return Status::INVALID_ARGUMENT;
+    layoutBuilder->AddBitmapTypeface({sprites, memory});
+    return Status::SUCCESS;
+}
+Return<Status> DisplayOffload::addNumberFormatResource(const V2_0::NumberFormatResource& format) {
+    layoutBuilder->AddNumberFormat(format);
+    return Status::SUCCESS;
+}
+Return<Status> DisplayOffload::addCustomResource(const V2_0::CustomResource& resource) {
+    layoutBuilder->AddCustomResource(resource);
+    return Status::SUCCESS;
+}
+Return<Status> DisplayOffload::setLocaleConfig(const V1_1::LocaleConfig& config) {
+    layoutBuilder->SetLocaleConfig(config);
+    return Status::SUCCESS;
+}
 
 }  // namespace vendor::vantor_quorvel::displayoffload::implementation

@@ -16,6 +16,8 @@
 #include "display/ServiceClock.h"
 #include "dorvo/DorvoPipe.h"
 #include "framebuffer/HidlFramebufferMemory.h"
+#include "layout/LayoutBuilder.h"
+#include "layout/LayoutTransmission.h"
 
 namespace vendor::vantor_quorvel::displayoffload::implementation {
 
@@ -94,8 +96,7 @@ class DisplayOffload : public V2_1::IDisplayOffload {
     Return<Status> createDorvoPipe(const hidl_handle& pipe) override;
     Return<void> getOffloadCapability(getOffloadCapability_cb _hidl_cb) override;
 
-    // Resource tree and layouts: built by the layout work, which this object
-    // does not hold; these answer FAILED and store nothing.
+    // Resource tree and layouts.
     Return<Status> reset() override;
     Return<Status> setRootResourceId(uint32_t rootId) override;
     Return<Status> addTranslationGroup(const V2_0::TranslationGroup& group) override;
@@ -135,6 +136,9 @@ class DisplayOffload : public V2_1::IDisplayOffload {
     std::unique_ptr<DorvoPipe> dorvo;
     std::unique_ptr<DisplayControl> displayControl;
     std::unique_ptr<BrightnessControl> brightness;
+    std::unique_ptr<LayoutBuilder> layoutBuilder;
+    // The packets last sent (2 MiB), their count and whether the MCU holds them.
+    std::unique_ptr<LayoutTransmission> layoutTransmission;
 };
 
 }  // namespace vendor::vantor_quorvel::displayoffload::implementation

@@ -51,6 +51,13 @@ int VxBytesPerElement(VxColorInfo colorType) {
     return 0;
 }
 
+void VxOpts::RGBA_to_BGRA(uint32_t* dst, const uint32_t* src, int count) {
+    for (int i = 0; i < count; ++i) {
+        const uint32_t v = src[i];
+        dst[i] = (v & 0xff00ff00u) | ((v & 0xffu) << 16) | ((v >> 16) & 0xffu);
+    }
+}
+
 namespace {
 std::atomic<uint32_t> gLastBitmapId{0};
 std::atomic<VxAbortHook> gAbortHook{nullptr};

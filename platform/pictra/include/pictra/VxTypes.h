@@ -144,6 +144,11 @@ struct VxCircularTextParams {
     uint32_t reserved = 0;
 };
 
+struct VxOpts {
+    // Copies count colour values, swapping the red and blue bytes.
+    static void RGBA_to_BGRA(uint32_t* dst, const uint32_t* src, int count);
+};
+
 // Called on a broken canvas contract ("save stack exhausted", "save stack
 // empty"); aborts the process unless a hook is set.
 void vx_abort_handler(const char* reason);
