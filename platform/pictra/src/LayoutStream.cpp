@@ -441,7 +441,8 @@ std::string DecodeOp(Reader& r, uint8_t kind) {
                            cy, radius, anchor, ccw, align, reserved);
             const uint32_t n = r.Var();
             for (uint32_t i = 0; i < n && r.ok(); ++i) {
-                line += " {" + Font(r) + " " + Paint(r);
+                line += " {" + Font(r);
+                line += " " + Paint(r);
                 line += Format(" capacity=%u", r.U16());
                 line += " name=" + Quote(r.Str()) + "}";
             }
