@@ -40,6 +40,24 @@ void McuCore::ClearRequests() {
     for (auto& r : requests_) r.clear();
 }
 
+Bytes McuCore::ReceivedLayout() const {
+    Bytes layout;
+    for (const Bytes& r : requests_[static_cast<int>(Device::kRender)]) {
+        if (r.size() < 2 || r[0] != 1) continue;
+        if (r[1] == 3) layout.clear();  // Reset
+        if (r[1] == 2) layout.insert(layout.end(), r.begin() + 2, r.end());
+    }
+    return layout;
+}
+
+Bytes McuCore::RenderCommands() const {
+    Bytes commands;
+    for (const Bytes& r : requests_[static_cast<int>(Device::kRender)]) {
+        if (r.size() >= 2) commands.push_back(r[1]);
+    }
+    return commands;
+}
+
 Bytes McuCore::Spoil(Bytes bytes, FaultKind kind, const Shape& s) {
     switch (kind) {
         case FaultKind::kWrongCommand:

@@ -81,6 +81,11 @@ class McuCore {
         return requests_[static_cast<int>(device)];
     }
     void ClearRequests();
+    // The layout stream the MCU holds: the payloads of the render packets
+    // received since the last render Reset, in order.
+    Bytes ReceivedLayout() const;
+    // Command bytes of the render requests, in order.
+    Bytes RenderCommands() const;
 
   private:
     // Where a reply keeps the fields that faults alter (-1: absent).
