@@ -30,8 +30,11 @@ ServiceStatus LayoutTransmission::SendLayout(const pictra::VxLayout& layout,
             (slot[0] != packet.length || memcmp(slot + 1, buffer, packet.length) != 0)) {
             lastSendComplete = false;
         }
-        slot[0] = static_cast<uint8_t>(packet.length);
-        memcpy(slot + 1, buffer, packet.length);
+        // While it matches, the slot already holds these bytes.
+        if (!lastSendComplete) {
+            slot[0] = static_cast<uint8_t>(packet.length);
+            memcpy(slot + 1, buffer, packet.length);
+        }
         ++count;
     }
 

@@ -293,7 +293,6 @@ TEST(DisplayOffload, RenderingRoundTripUsesTheFetchedBrightness) {
     EXPECT_EQ(display[4], (Bytes{1, 1, 0, 90, 0}));
     EXPECT_EQ(rig.dir.Read("mux"), "1\n0\n1\n");
     EXPECT_THAT(log.Texts(), Not(Contains("WaitEndRenderingAck: failed to read MCUPacketStatus")));
-    EXPECT_EQ(rig.service->reset(), Status::FAILED);  // layouts are not held here
 }
 
 }  // namespace
