@@ -17,6 +17,7 @@ set(WV_ANDROID_HIDL_ROOT "android.hidl:${WV_OUTSIDE_INTERFACES}/android/hidl")
 set(WV_ANDROID_HARDWARE_ROOT "android.hardware:${WV_OUTSIDE_INTERFACES}/android/hardware")
 set(WV_LIMITS_OUTSIDE_ROOT
     "vendor.wlx.hardware.limits:${WV_OUTSIDE_INTERFACES}/vendor/wlx/hardware/limits")
+set(WV_VANTOR_QUORVEL_OUTSIDE_ROOT "vendor.vantor_quorvel:${WV_OUTSIDE_INTERFACES}/vendor/vantor_quorvel")
 
 function(wv_add_hidl_library package)
     cmake_parse_arguments(A "" "" "ROOTS;LINKS" ${ARGN})

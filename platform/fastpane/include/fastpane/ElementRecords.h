@@ -24,7 +24,7 @@ struct GroupHeader {
     uint8_t kind;
     // 1 for the system elements, named in `systemName`.
     uint8_t isSystemElement;
-    uint16_t childCount;
+    uint32_t childCount;
     char systemName[kSystemElementNameSize];
     OperandRef visibility;
 };
