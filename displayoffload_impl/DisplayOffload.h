@@ -27,6 +27,9 @@ class DisplayOffload : public offload::IDisplayOffload {
 
     // Logs the library's banner and binds its manager (once).
     void init();
+    // Registers a callback with the wrist orientation service "default" that
+    // hands each orientation to the library; call after init().
+    void register_for_wrist_callback();
 
     Return<Status> reset() override;
     Return<Status> setRootResourceId(uint32_t rootId) override;

@@ -3,6 +3,9 @@
 #include "WristOrientationCallback.h"
 
 #include <log/log.h>
+#include <vendor/vantor_quorvel/wristorientation/1.0/IWristOrientation.h>
+
+#include "DisplayOffload.h"
 
 namespace vendor::wlx::hardware::displayoffload::V2_0::implementation {
 
@@ -21,6 +24,18 @@ uint8_t ForwardedOrientation(wrist::Orientation orientation) {
         manager->interface->setOrientation(ForwardedOrientation(orientation));
     }
     return {};
+}
+
+void DisplayOffload::register_for_wrist_callback() {
+    ALOGE("%s : I am going to get service\n", "register_for_wrist_callback");
+    ::android::sp<wrist::IWristOrientation> service =
+        wrist::IWristOrientation::getService("default");
+    if (service == nullptr) return;
+    ALOGE("%s : I got the service\n", "register_for_wrist_callback");
+    ::android::sp<WritstOrientation_cb> callback = new WritstOrientation_cb(manager);
+    if (service->registerCallback(callback).isOk()) {
+        ALOGE("%s : Callbacks are registered succesfully \n", "register_for_wrist_callback");
+    }
 }
 
 }  // namespace vendor::wlx::hardware::displayoffload::V2_0::implementation
