@@ -3,13 +3,9 @@
 // library writes every call to a record file), and this process setting
 // orientations.
 
-#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <servicemanager/testing/ServiceManagerSuite.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vendor/vantor_quorvel/displayoffload/2.0/IDisplayOffload.h>
 #include <vendor/vantor_quorvel/wristorientation/1.0/IWristOrientation.h>
@@ -19,8 +15,7 @@
 
 #include "DisplayOffload.h"
 #include "platform/log/capture.h"
-
-extern char** environ;
+#include "tests/Program.h"
 
 namespace vendor::wlx::hardware::displayoffload::V2_0::implementation {
 namespace {
@@ -29,6 +24,7 @@ using ::android::sp;
 using ::testing::HasSubstr;
 using ::testing::Not;
 using transport::testing::eventually;
+using wristorientation_test::Program;
 namespace wrist = ::vendor::vantor_quorvel::wristorientation::V1_0;
 using wrist::IWristOrientation;
 using wrist::Orientation;
@@ -39,46 +35,6 @@ std::string Read(const std::string& path) {
     text << in.rdbuf();
     return text.str();
 }
-
-// A program of this build, with `env` added and standard error kept in
-// `stderrPath` (when given); killed and reaped when it goes.
-class Program {
-  public:
-    Program(const char* path, std::vector<std::string> args, std::vector<std::string> env = {},
-            const std::string& stderrPath = "") {
-        std::vector<std::string> envs = env;
-        for (char** e = environ; *e; ++e) envs.push_back(*e);
-        std::vector<char*> envp, argv{const_cast<char*>(path)};
-        for (std::string& e : envs) envp.push_back(e.data());
-        for (std::string& a : args_ = std::move(args)) argv.push_back(a.data());
-        envp.push_back(nullptr);
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        if (!stderrPath.empty()) {
-            posix_spawn_file_actions_addopen(&actions, 2, stderrPath.c_str(),
-                                             O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        }
-        if (posix_spawn(&pid_, path, &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~Program() { Kill(SIGTERM); }
-    pid_t pid() const { return pid_; }
-    void Kill(int signal) {
-        if (pid_ <= 0) return;
-        kill(pid_, signal);
-        int status;
-        if (!eventually([&] { return waitpid(pid_, &status, WNOHANG) == pid_; })) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, &status, 0);
-        }
-        pid_ = -1;
-    }
-
-  private:
-    std::vector<std::string> args_;
-    pid_t pid_ = -1;
-};
 
 class WristForwardingProcess : public transport::testing::ServiceManagerSuite<0> {
   protected:
@@ -152,7 +108,7 @@ TEST_F(WristForwardingProcess, EveryOrientationReachesTheLibraryMapped) {
 TEST_F(WristForwardingProcess, ADeadCallbackProcessDoesNotStopDeliveryToOthers) {
     sp<IWristOrientation> service = StartWristService();
     ASSERT_NE(service, nullptr);
-    StartHost("gone")->Kill(SIGKILL);
+    StartHost("gone")->Stop(SIGKILL);
     StartHost("alive");
     Set(service, {2, 3});
     EXPECT_EQ(Read(Record("alive")), "setOrientation 2\nsetOrientation 3\n");
