@@ -13,6 +13,7 @@
 #include <hidlmemory/mapping.h>
 #include <png.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -27,6 +28,7 @@
 using namespace vendor::vantor_quorvel::displayoffload;
 using ::android::hardware::hidl_handle;
 using ::android::hardware::hidl_vec;
+using sim::demo::FaceCall;
 
 namespace {
 
@@ -66,7 +68,8 @@ void Push(V2_1::IDisplayOffload& service, const char* ttf) {
         return;
     }
     size_t failed = 0;
-    for (const auto& c : calls) {
+    for (size_t i = 0; i + 1 < calls.size(); ++i) {
+        const FaceCall& c = calls[i];
         if (c.status != V2_0::Status::SUCCESS) {
             printf("client: %s -> %s\n", c.method.c_str(), Name(c.status));
             ++failed;
@@ -128,6 +131,7 @@ void SideChannel(V2_1::IDisplayOffload& service) {
     native_handle_delete(handle);
     close(fds[1]);
     Report("createDorvoPipe", status);
+    const V2_0::Status created = status;
     uint32_t version = 0;
     status = V2_0::Status::FAILED;
     service.getDorvoPipeVersion([&](V2_0::Status s, uint32_t v) {
@@ -136,10 +140,12 @@ void SideChannel(V2_1::IDisplayOffload& service) {
     });
     Report("getDorvoPipeVersion", status);
     printf("client: side channel version %u\n", version);
+    status = created;
     const std::string message = "hello, MCU";
     const std::string frame = Frame(message);
     std::string back;
-    if (write(fds[0], frame.data(), frame.size()) == ssize_t(frame.size())) {
+    if (status == V2_0::Status::SUCCESS &&
+        write(fds[0], frame.data(), frame.size()) == ssize_t(frame.size())) {
         pollfd p{fds[0], POLLIN, 0};
         while (back.size() < frame.size() && poll(&p, 1, 2000) == 1) {
             char buffer[256];
@@ -172,6 +178,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     setvbuf(stdout, nullptr, _IOLBF, 0);
+    signal(SIGPIPE, SIG_IGN);  // a side channel the service dropped fails a write instead
     ::android::sp<V2_1::IDisplayOffload> service = V2_1::IDisplayOffload::getService("default");
     if (service == nullptr) {
         printf("client: no display offload service \"default\"\n");

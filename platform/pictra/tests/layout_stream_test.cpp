@@ -22,8 +22,9 @@ class MapStorage : public VxBitmapStorage {
         return &bitmaps_[id];
     }
     void release(const VxBitmap& b) override {
-        bitmaps_.erase(b.id);
-        buffers_.erase(b.id);
+        const uint32_t id = b.id;  // b may live in the map
+        bitmaps_.erase(id);
+        buffers_.erase(id);
     }
     const VxBitmap* find(uint32_t id) const override {
         auto it = bitmaps_.find(id);
