@@ -5,9 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <hidl/HidlTransportSupport.h>
+#include <hidl/testing/process_helpers.h>
 #include <servicemanager/testing/ServiceManagerFixture.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -19,8 +18,6 @@
 #include "tests/SimChannels.h"
 #include "tests/TempDir.h"
 
-extern char** environ;
-
 namespace vendor::vantor_quorvel::displayoffload::implementation::testing {
 namespace {
 
@@ -28,29 +25,6 @@ using platform::log::LogCapture;
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
-
-pid_t Spawn(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    return pid;
-}
-
-int Reap(pid_t pid, std::chrono::seconds limit) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    int status = 0;
-    while (waitpid(pid, &status, WNOHANG) != pid) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            return -1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -72,8 +46,8 @@ std::vector<std::string> Starting(const std::vector<std::string>& lines, const s
 TEST(DisplayOffloadFace, AClientsFaceReachesTheMcuAsALayout) {
     transport::testing::ServiceManagerFixture manager;
     ASSERT_TRUE(manager.ok());
-    const pid_t allocator = Spawn({ALLOCATOR_PATH});
-    ASSERT_GT(allocator, 0);
+    hidl_test::ChildProcess allocator(ALLOCATOR_PATH, {});
+    ASSERT_GT(allocator.pid(), 0);
     TempDir dir;
     dir.Write("mux", "");
     sim::mcu::SimMcu mcu;
@@ -92,14 +66,14 @@ TEST(DisplayOffloadFace, AClientsFaceReachesTheMcuAsALayout) {
     LogCapture log(LogCapture::Echo::kSilent);
     std::future<int> exitCode =
         std::async(std::launch::async, [&] { return RunDisplayOffloadService(options); });
-    const pid_t client = Spawn({CLIENT_PATH, dir.Path("client.txt"), TEST_TTF});
-    ASSERT_GT(client, 0);
-    EXPECT_EQ(Reap(client, std::chrono::seconds(30)), 0);
+    hidl_test::ChildProcess client(CLIENT_PATH, {dir.Path("client.txt"), TEST_TTF});
+    ASSERT_GT(client.pid(), 0);
+    const int clientStatus = client.wait();
+    EXPECT_TRUE(WIFEXITED(clientStatus) && WEXITSTATUS(clientStatus) == 0) << clientStatus;
     ::android::hardware::shutdownRpcThreadpool();
     ASSERT_EQ(exitCode.wait_for(std::chrono::seconds(10)), std::future_status::ready);
     EXPECT_EQ(exitCode.get(), 0);
-    kill(allocator, SIGTERM);
-    Reap(allocator, std::chrono::seconds(5));
+    allocator.stop(SIGTERM);
 
     EXPECT_THAT(Lines(dir.Read("client.txt")),
                 ElementsAre("push 40 calls, 0 failed, setRootResourceId 0",
