@@ -3,7 +3,10 @@
 //    bytes (one 40-byte frame each way); the call should cost at most twice
 //    the ping-pong;
 //  - a 1 MiB payload round trip next to one memcpy plus a raw transfer of the
-//    same bytes there and back, in the transport's fragment size.
+//    same bytes there and back, in the transport's fragment size;
+//  - 64 client threads calling a one-thread peer, p99 latency and throughput,
+//    beside the same while a hostile client keeps sending only first
+//    fragments to that peer (p99 with it should be at most twice without).
 
 #include <benchmark/benchmark.h>
 #include <servicemanager/ServiceRegistry.h>
@@ -15,8 +18,14 @@
 #include <transport/ProcessState.h>
 #include <unistd.h>
 
+#include <transport/testing/RawPeer.h>
+
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <deque>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "Frame.h"
@@ -148,6 +157,98 @@ void BM_Payload1MiBRoundTrip(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kBig));
 }
 BENCHMARK(BM_Payload1MiBRoundTrip);
+
+// Sends only fragment 0 of a 70,000-byte call on fresh connections to the
+// peer, keeping the latest 100 open, until stopped.
+class HalfFramePeer {
+  public:
+    explicit HalfFramePeer(const std::string& directory) {
+        testing::RawObject echo = testing::rawLookup(directory, "bench.echo");
+        const std::string path = directory + "/" + echo.key;
+        testing::RawHeader h;
+        h.target = echo.id;
+        h.code = test::kEcho;
+        const auto first = testing::rawMessage(h, std::vector<uint8_t>(70000, 1))[0];
+        thread_ = std::thread([this, path, first] {
+            std::deque<std::unique_ptr<testing::RawConnection>> open;
+            while (!stop_.load()) {
+                auto c = std::make_unique<testing::RawConnection>(path);
+                if (c->ok() && c->greet()) c->sendFragment(first);
+                open.push_back(std::move(c));
+                if (open.size() > 100) open.pop_front();
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+        });
+    }
+    ~HalfFramePeer() {
+        stop_ = true;
+        thread_.join();
+    }
+
+  private:
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+void twoWayCalls64Threads(benchmark::State& state, bool hostile) {
+    constexpr int kThreads = 64, kCallsEach = 50;
+    const sp<Object>& echo = setup().peer.object();
+    if (echo == nullptr) {
+        state.SkipWithError("no peer");
+        return;
+    }
+    std::unique_ptr<HalfFramePeer> halfFrames;
+    if (hostile) halfFrames = std::make_unique<HalfFramePeer>(setup().manager.directory());
+    std::vector<double> latencies;
+    uint64_t calls = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        std::vector<std::vector<double>> perThread(kThreads);
+        std::atomic<int> ready{0};
+        std::atomic<bool> go{false};
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t) {
+            threads.emplace_back([&, t] {
+                Message warm, warmReply;
+                echo->transact(test::kEcho, warm, &warmReply, 0);  // opens this thread's lane
+                ++ready;
+                while (!go.load()) std::this_thread::yield();
+                for (int i = 0; i < kCallsEach; ++i) {
+                    Message request, reply;
+                    request.data.assign(64, 0x5a);
+                    const auto start = std::chrono::steady_clock::now();
+                    echo->transact(test::kEcho, request, &reply, 0);
+                    perThread[t].push_back(std::chrono::duration<double, std::micro>(
+                                               std::chrono::steady_clock::now() - start)
+                                               .count());
+                }
+            });
+        }
+        while (ready.load() < kThreads) std::this_thread::yield();
+        const auto start = std::chrono::steady_clock::now();
+        go = true;
+        for (auto& t : threads) t.join();
+        const double took =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(took);
+        seconds += took;
+        calls += kThreads * kCallsEach;
+        for (auto& v : perThread) latencies.insert(latencies.end(), v.begin(), v.end());
+    }
+    std::sort(latencies.begin(), latencies.end());
+    if (!latencies.empty()) {
+        state.counters["p99_us"] = latencies[latencies.size() * 99 / 100];
+        state.counters["calls_per_s"] = calls / seconds;
+    }
+}
+
+void BM_TwoWayCalls64Threads(benchmark::State& state) { twoWayCalls64Threads(state, false); }
+BENCHMARK(BM_TwoWayCalls64Threads)->UseManualTime()->Iterations(20);
+
+void BM_TwoWayCalls64ThreadsBesideHalfFramePeer(benchmark::State& state) {
+    twoWayCalls64Threads(state, true);
+}
+BENCHMARK(BM_TwoWayCalls64ThreadsBesideHalfFramePeer)->UseManualTime()->Iterations(20);
 
 }  // namespace
 }  // namespace transport
