@@ -133,8 +133,12 @@ status_t Parcel::writeBufferObject(const void* buffer, size_t length, size_t* ha
     size_t dataPos = headerPos + kBufferHeaderSize;
     // Room for this object and the small items that usually follow it, so a
     // large buffer is copied once (no zero fill, no regrowth right after).
-    size_t needed = align8(dataPos + length) + kGrowthSlack;
-    if (mData.capacity() < needed) mData.reserve(std::max(needed, 2 * mData.capacity()));
+    // Only growing adds the slack: the items that follow use it up instead
+    // of each asking for slack of its own (which moved the large buffer).
+    const size_t end = align8(dataPos + length);
+    if (mData.capacity() < end) {
+        mData.reserve(std::max(end + kGrowthSlack, 2 * mData.capacity()));
+    }
     const auto* headerBytes = reinterpret_cast<const uint8_t*>(&header);
     mData.insert(mData.end(), headerBytes, headerBytes + kBufferHeaderSize);
     if (length > 0) {
