@@ -1,6 +1,7 @@
 // Framebuffer read-back of a 450x450 frame (3228 packets) against the
 // simulated MCU, beside a raw socketpair loop of the same request and reply
-// sizes; and the colour swap beside a memcpy of the same bytes.
+// sizes; and the colour swap (and its plain loop) beside a memcpy of the same
+// bytes.
 
 #include <benchmark/benchmark.h>
 #include <sys/socket.h>
@@ -83,6 +84,16 @@ void BM_SwapRedBlue(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kFrameBytes));
 }
 BENCHMARK(BM_SwapRedBlue);
+
+void BM_SwapRedBluePlainLoop(benchmark::State& state) {
+    std::vector<uint8_t> frame(kFrameBytes, 0x33);
+    for (auto _ : state) {
+        SwapRedBlueOpaqueWith(SwapPath::kPlain, frame.data(), frame.size());
+        benchmark::DoNotOptimize(frame.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kFrameBytes));
+}
+BENCHMARK(BM_SwapRedBluePlainLoop);
 
 void BM_MemcpySameBytes(benchmark::State& state) {
     std::vector<uint8_t> from(kFrameBytes, 0x33), to(kFrameBytes);

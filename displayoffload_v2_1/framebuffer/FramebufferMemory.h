@@ -46,7 +46,14 @@ struct FramebufferBitmap {
 };
 
 // Turns the MCU's blue, green, red, x elements into red, green, blue, 0xFF in
-// place, for every complete 4-byte element of `size` bytes.
+// place, for every complete 4-byte element of `size` bytes. Uses byte
+// shuffles where the CPU has them (SSSE3), else the plain loop.
 void SwapRedBlueOpaque(uint8_t* data, size_t size);
+
+// The two ways of the swap, for tests and benchmarks: kVector falls back to
+// kPlain on a CPU without the shuffles (see SwapRedBlueVectorPathAvailable).
+enum class SwapPath { kPlain, kVector };
+void SwapRedBlueOpaqueWith(SwapPath path, uint8_t* data, size_t size);
+bool SwapRedBlueVectorPathAvailable();
 
 }  // namespace vendor::vantor_quorvel::displayoffload::implementation

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 
@@ -171,6 +172,38 @@ TEST(Framebuffer, FailuresGiveNoBitmapAndStillResetTheDisplay) {
             if (!reset) usleep(5000);
         }
         EXPECT_TRUE(reset);
+    }
+}
+
+// Both ways of the swap give the plain loop's bytes for every width and
+// height, with odd tails (bytes past the last whole element) left alone.
+TEST(Framebuffer, SwapPathsAgreeWithThePlainLoopForEveryShape) {
+    if (!SwapRedBlueVectorPathAvailable()) GTEST_SKIP() << "no SSSE3 on this CPU";
+    for (size_t width : {1, 2, 3, 15, 16, 17, 31, 450}) {
+        for (size_t height : {1, 2, 3, 450}) {
+            for (size_t tail : {0, 1, 3}) {
+                SCOPED_TRACE(::testing::Message() << width << "x" << height << "+" << tail);
+                const size_t size = width * height * 4 + tail;
+                std::vector<uint8_t> source(size);
+                for (size_t i = 0; i < size; ++i) source[i] = static_cast<uint8_t>(i * 131 + 7);
+                // The plain loop, written out here as the reference.
+                std::vector<uint8_t> expected = source;
+                for (size_t i = 0; i + 4 <= size; i += 4) {
+                    std::swap(expected[i], expected[i + 2]);
+                    expected[i + 3] = 0xFF;
+                }
+                // Off by one byte from alignment, as shared memory may hand it out.
+                std::vector<uint8_t> plain(size + 1), vector(size + 1);
+                std::copy(source.begin(), source.end(), plain.begin() + 1);
+                std::copy(source.begin(), source.end(), vector.begin() + 1);
+                SwapRedBlueOpaqueWith(SwapPath::kPlain, plain.data() + 1, size);
+                SwapRedBlueOpaqueWith(SwapPath::kVector, vector.data() + 1, size);
+                EXPECT_TRUE(std::equal(expected.begin(), expected.end(), plain.begin() + 1));
+                EXPECT_TRUE(std::equal(expected.begin(), expected.end(), vector.begin() + 1));
+                EXPECT_EQ(plain[0], 0);
+                EXPECT_EQ(vector[0], 0);
+            }
+        }
     }
 }
 
