@@ -146,6 +146,32 @@ TEST_F(MultiProcessTest, MessagesBeyondTheLimitsAreRefusedAndTheLimitsThemselves
     EXPECT_EQ(b.object()->transact(kEcho, request, &reply, 0), OK);
 }
 
+// Payloads on both sides of the fragment size and up to the limit come back
+// byte for byte, with a descriptor and an object reference in the same message.
+TEST_F(MultiProcessTest, PayloadsOfEverySizeRoundTripByteForByte) {
+    PeerProcess b("echo.sizes", 1);
+    ASSERT_NE(b.object(), nullptr);
+    sp<Counter> local = new Counter();
+    const size_t k64 = 64 * 1024;
+    for (size_t bytes : {size_t{0}, size_t{1}, k64 - 1, k64, k64 + 1, size_t{1} << 20,
+                         kMaxMessageBytes}) {
+        SCOPED_TRACE(bytes);
+        Message request, reply;
+        request.data.resize(bytes);
+        for (size_t i = 0; i < bytes; ++i) request.data[i] = static_cast<uint8_t>(i * 251 + 3);
+        request.fds.push_back(memfdWith("size " + std::to_string(bytes)));
+        request.objects.push_back(local);
+        ASSERT_EQ(b.object()->transact(kEcho, request, &reply, 0), OK);
+        EXPECT_TRUE(reply.data == request.data);
+        ASSERT_EQ(reply.fds.size(), 1u);
+        char text[32] = {};
+        EXPECT_GT(pread(reply.fds[0].get(), text, sizeof(text) - 1, 0), 0);
+        EXPECT_EQ(std::string(text), "size " + std::to_string(bytes));
+        ASSERT_EQ(reply.objects.size(), 1u);
+        EXPECT_EQ(reply.objects[0].get(), static_cast<Object*>(local.get()));
+    }
+}
+
 TEST_F(MultiProcessTest, OnewayCallsToOneObjectArriveInOrder) {
     PeerProcess b("echo.oneway", 4);
     ASSERT_NE(b.object(), nullptr);
