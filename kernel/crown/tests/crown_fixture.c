@@ -118,7 +118,7 @@ int crown_fixture_bind(struct crown_fixture *fx, struct kunit *test, const char 
 
 	np = crown_node(variant);
 	KUNIT_ASSERT_NOT_NULL_MSG(test, np, "no node %s", variant);
-	crown_klog_mark(&fx->log);
+	ktest_klog_mark(&fx->log);
 	ret = crown_fake_chip_add(&fx->chip, np);
 	if (!ret)
 		fx->client = crown_fixture_find_client(fx, np);

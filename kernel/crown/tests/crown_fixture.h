@@ -14,7 +14,7 @@
 #include "crown_fake_supply.h"
 #include "crown_input_recorder.h"
 #include "crown_irq_line.h"
-#include "crown_klog.h"
+#include "ktest_klog.h"
 #include "panel_event_notifier.h"
 
 #define CROWN_HWIRQ 0
@@ -34,7 +34,7 @@ struct crown_fixture {
 	struct crown_fake_chip chip;
 	struct i2c_client *client;
 	int probe_result;
-	struct crown_klog log;
+	struct ktest_klog log;
 };
 
 /* The shared fakes, created on first use and kept for the whole run. */

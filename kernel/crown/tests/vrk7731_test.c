@@ -47,7 +47,7 @@ static struct crown_fixture *crown_bound_open(struct kunit *test, const char *va
 	KUNIT_ASSERT_EQ(test, crown_fixture_bind(fx, test, variant), 0);
 	KUNIT_ASSERT_EQ(test, crown_input_recorder_open(), 0);
 	crown_fake_chip_clear_log(&fx->chip);
-	crown_klog_mark(&fx->log);
+	ktest_klog_mark(&fx->log);
 	return fx;
 }
 
@@ -133,7 +133,7 @@ static void crown_probe_sequence_test(struct kunit *test)
 	KUNIT_EXPECT_EQ(test, crown_fake_supply_load(&env->vdd), 20000);
 	KUNIT_EXPECT_TRUE(test, crown_input_recorder_has(EV_REL, REL_WHEEL));
 	KUNIT_EXPECT_FALSE(test, crown_input_recorder_has(EV_KEY, KEY_ENTER));
-	KUNIT_EXPECT_EQ(test, crown_klog_count(&fx->log, "[VRK7731]: Probe Enable Irq. "), 1U);
+	KUNIT_EXPECT_EQ(test, ktest_klog_count(&fx->log, "[VRK7731]: Probe Enable Irq. "), 1U);
 
 	crown_fixture_unbind(fx);
 	KUNIT_EXPECT_FALSE(test, crown_fake_supply_enabled(&env->vld));
@@ -184,7 +184,7 @@ static void crown_verified_write_test(struct kunit *test)
 	fx->chip.write_error[c->reg] = c->write_error;
 	KUNIT_EXPECT_EQ(test, crown_fixture_bind(fx, test, "i2c-default"), c->probe_result);
 	if (c->log_line)
-		KUNIT_EXPECT_GE(test, crown_klog_count(&fx->log, c->log_line), 1U);
+		KUNIT_EXPECT_GE(test, ktest_klog_count(&fx->log, c->log_line), 1U);
 
 	/* The log holds the last probe only. */
 	n = crown_fake_chip_copy_log(&fx->chip, log, CROWN_CHIP_LOG_SIZE);
@@ -206,8 +206,8 @@ static void crown_pid_mismatch_test(struct kunit *test)
 	fx->chip.product_id = 0x30;
 	KUNIT_EXPECT_EQ(test, crown_fixture_bind(fx, test, "i2c-default"), -ENODEV);
 	env = fx->env;
-	KUNIT_EXPECT_GE(test, crown_klog_count(&fx->log, "[VRK7731]: PID mismatch (id = 0x30)"), 1U);
-	KUNIT_EXPECT_GE(test, crown_klog_count(&fx->log, "Failed to initialize sensor -19"), 1U);
+	KUNIT_EXPECT_GE(test, ktest_klog_count(&fx->log, "[VRK7731]: PID mismatch (id = 0x30)"), 1U);
+	KUNIT_EXPECT_GE(test, ktest_klog_count(&fx->log, "Failed to initialize sensor -19"), 1U);
 	/* Powered for each probe, off again after it. */
 	KUNIT_EXPECT_EQ(test, crown_fake_supply_enables(&env->vld), 2U);
 	KUNIT_EXPECT_FALSE(test, crown_fake_supply_enabled(&env->vld));
@@ -222,8 +222,8 @@ static void crown_irq_request_failure_test(struct kunit *test)
 
 	crown_env_get()->irq_line.refuse_type = true;
 	KUNIT_EXPECT_EQ(test, crown_fixture_bind(fx, test, "i2c-default"), -EINVAL);
-	KUNIT_EXPECT_GE(test, crown_klog_count(&fx->log, "errno:-22"), 1U);
-	KUNIT_EXPECT_GE(test, crown_klog_count(&fx->log, "Req irq"), 1U);
+	KUNIT_EXPECT_GE(test, ktest_klog_count(&fx->log, "errno:-22"), 1U);
+	KUNIT_EXPECT_GE(test, ktest_klog_count(&fx->log, "Req irq"), 1U);
 	/* The notifier went with the failed probe: a blank reaches nobody. */
 	KUNIT_EXPECT_EQ(test, crown_fixture_panel_event(PANEL_EVENT_NOTIFICATION_POWER_OFF, true), 0);
 	KUNIT_EXPECT_FALSE(test, crown_fake_supply_enabled(&fx->env->vdd));
@@ -236,9 +236,9 @@ static void crown_notifier_failure_test(struct kunit *test)
 
 	panel_event_notifier_fail_registration(-ENOMEM);
 	KUNIT_EXPECT_EQ(test, crown_fixture_bind(fx, test, "i2c-default"), -ENOMEM);
-	KUNIT_EXPECT_GE(test, crown_klog_count(&fx->log,
+	KUNIT_EXPECT_GE(test, ktest_klog_count(&fx->log,
 					       "failed to register panel event notifier, rc=-12"), 1U);
-	KUNIT_EXPECT_GE(test, crown_klog_count(&fx->log,
+	KUNIT_EXPECT_GE(test, ktest_klog_count(&fx->log,
 					       "register panel_notifier failed, errno:-12"), 1U);
 	KUNIT_EXPECT_FALSE(test, crown_fake_supply_enabled(&fx->env->vld));
 	KUNIT_EXPECT_FALSE(test, crown_input_recorder_attached());
@@ -281,12 +281,12 @@ static void crown_device_tree_test(struct kunit *test)
 
 	KUNIT_ASSERT_EQ(test, crown_fixture_bind(fx, test, c->variant), c->probe_result);
 	if (c->log_line)
-		KUNIT_EXPECT_GE(test, crown_klog_count(&fx->log, c->log_line), 1U);
+		KUNIT_EXPECT_GE(test, ktest_klog_count(&fx->log, c->log_line), 1U);
 	if (c->probe_result == -EINVAL)
-		KUNIT_EXPECT_GE(test, crown_klog_count(&fx->log, "DT parsing failed, errno:-22"), 1U);
+		KUNIT_EXPECT_GE(test, ktest_klog_count(&fx->log, "DT parsing failed, errno:-22"), 1U);
 	if (c->quiet) {
-		KUNIT_EXPECT_EQ(test, crown_klog_count(&fx->log, "failed"), 0U);
-		KUNIT_EXPECT_EQ(test, crown_klog_count(&fx->log, "Failed"), 0U);
+		KUNIT_EXPECT_EQ(test, ktest_klog_count(&fx->log, "failed"), 0U);
+		KUNIT_EXPECT_EQ(test, ktest_klog_count(&fx->log, "Failed"), 0U);
 	}
 	KUNIT_EXPECT_EQ(test, crown_fixture_panel_event(PANEL_EVENT_NOTIFICATION_POWER_ON, false),
 			c->panel ? 1 : 0);
@@ -540,7 +540,7 @@ static void crown_display_step(struct kunit *test, struct crown_fixture *fx,
 		break;
 	case MARK:
 		crown_fake_chip_clear_log(&fx->chip);
-		crown_klog_mark(&fx->log);
+		ktest_klog_mark(&fx->log);
 		break;
 	case END:
 		break;
@@ -569,7 +569,7 @@ static void crown_display_state_test(struct kunit *test)
 			c->wake_depth);
 	KUNIT_EXPECT_EQ(test, crown_fake_supply_load(&fx->env->vdd), c->vdd_load);
 	if (c->log_line)
-		KUNIT_EXPECT_EQ(test, crown_klog_count(&fx->log, c->log_line), 1U);
+		KUNIT_EXPECT_EQ(test, ktest_klog_count(&fx->log, c->log_line), 1U);
 }
 
 /* sysfs */
@@ -659,7 +659,7 @@ static void crown_sysfs_test(struct kunit *test)
 	crown_fake_chip_set_reg(&fx->chip, 0x05, c->reg05);
 	crown_fake_chip_set_reg(&fx->chip, 0x06, c->reg06);
 	crown_fake_chip_clear_log(&fx->chip);
-	crown_klog_mark(&fx->log);
+	ktest_klog_mark(&fx->log);
 
 	ret = crown_sysfs(fx, c->attr, c->write, buf, &mode);
 	KUNIT_EXPECT_EQ(test, mode, c->mode);
@@ -674,7 +674,7 @@ static void crown_sysfs_test(struct kunit *test)
 	if (!strcmp(c->attr, "crown_sensitivity") && c->result > 0 && c->write) {
 		KUNIT_EXPECT_EQ(test, data->sensitivity, c->reg_value);
 		KUNIT_EXPECT_EQ(test, data->current_sensitivity, c->reg_value);
-		KUNIT_EXPECT_EQ(test, crown_klog_count(&fx->log, "[VRK7731] set sensitivity: "), 1U);
+		KUNIT_EXPECT_EQ(test, ktest_klog_count(&fx->log, "[VRK7731] set sensitivity: "), 1U);
 	}
 	if (!strcmp(c->attr, "slop") && c->write)
 		KUNIT_EXPECT_EQ(test, data->slop, c->result > 0 ? 0x20 : 0x0D);
@@ -683,7 +683,7 @@ static void crown_sysfs_test(struct kunit *test)
 	if (!strcmp(c->name, "pd off"))
 		KUNIT_EXPECT_EQ(test, crown_fake_supply_load(&fx->env->vdd), 20000);
 	if (!strcmp(c->name, "pd garbage")) {
-		KUNIT_EXPECT_EQ(test, crown_klog_count(&fx->log, "failed to parse sysfs arg: 'x"), 1U);
+		KUNIT_EXPECT_EQ(test, ktest_klog_count(&fx->log, "failed to parse sysfs arg: 'x"), 1U);
 		KUNIT_EXPECT_EQ(test, crown_fake_supply_load(&fx->env->vdd), 20000);
 	}
 }
@@ -706,7 +706,7 @@ static void crown_remove_open_test(struct kunit *test)
 	KUNIT_EXPECT_EQ(test, crown_fake_chip_reg(&fx->chip, 0x05), 0xBC);
 	KUNIT_EXPECT_FALSE(test, crown_fake_supply_enabled(&fx->env->vld));
 	KUNIT_EXPECT_EQ(test, crown_fixture_panel_event(PANEL_EVENT_NOTIFICATION_POWER_OFF, true), 0);
-	KUNIT_EXPECT_EQ(test, crown_klog_count(&fx->log, "Failed"), 0U);
+	KUNIT_EXPECT_EQ(test, ktest_klog_count(&fx->log, "Failed"), 0U);
 }
 
 /* Unbinding with a resume queued and motion pending leaves nothing behind. */
@@ -721,9 +721,9 @@ static void crown_remove_pending_test(struct kunit *test)
 	synchronize_irq(fx->client->irq);
 	KUNIT_EXPECT_TRUE(test, delayed_work_pending(&crown_fixture_data(fx)->resume_work));
 	crown_fixture_release(fx);
-	crown_klog_mark(&fx->log);
+	ktest_klog_mark(&fx->log);
 	msleep(50);
-	KUNIT_EXPECT_EQ(test, crown_klog_count(&fx->log, "resume"), 0U);
+	KUNIT_EXPECT_EQ(test, ktest_klog_count(&fx->log, "resume"), 0U);
 	KUNIT_EXPECT_EQ(test, crown_irq_line_wake_depth(&fx->env->irq_line, CROWN_HWIRQ), 0U);
 	KUNIT_EXPECT_FALSE(test, crown_fake_supply_enabled(&fx->env->vdd));
 }
