@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0
 /* Vote tally: elections by name, votes per voter, a record of every vote. */
+#include <linux/bug.h>
 #include <linux/err.h>
+#include <linux/hardirq.h>
+#include <linux/irqflags.h>
 #include <linux/list.h>
 #include <linux/module.h>
 #include <linux/mutex.h>
@@ -80,6 +83,8 @@ int vtally_cast_vote(struct vtally_election *e, const char *voter, int value, bo
 	struct vtally_vote_record *r;
 	int ret;
 
+	/* Votes sleep: never from interrupt context. */
+	WARN_ON(in_interrupt() || irqs_disabled());
 	if (!e || !voter)
 		return -EINVAL;
 	mutex_lock(&vtally_lock);

@@ -585,12 +585,70 @@ static void hvdcp_command_failure_test(struct kunit *test)
 	KUNIT_EXPECT_TRUE(test, hvdcp_fixture_wait_state(fx, S(NEGOTIATION), 1000));
 }
 
+/*
+ * A boost recovery that finds the port above the target re-runs APSD and,
+ * not abandoning, parks in USBIN_RESUME_WAIT with the input still suspended
+ * until the charger reports the port again.
+ */
+static void hvdcp_recovery_apsd_test(struct kunit *test)
+{
+	struct hvdcp_fixture *fx = hvdcp_new(test, HVDCP_HAS_ALL);
+	bool enabled = false;
+	unsigned int apsd;
+
+	HVDCP_MODEL(fx, m->boost_after_cmd = 2);
+	KUNIT_ASSERT_EQ(test, hvdcp_fixture_bind(fx), 0);
+	hvdcp_fixture_start(fx);
+	KUNIT_ASSERT_TRUE(test, hvdcp_fixture_wait_state(fx, S(ABANDON_RECOVERY_USBIN_PREP), 1000));
+	HVDCP_MODEL(fx, m->uV = 5600000; m->boost = false);
+	KUNIT_ASSERT_TRUE(test, hvdcp_fixture_wait_state(fx, S(USBIN_RESUME_WAIT), 1000));
+	hvdcp_sleep(10000);
+	KUNIT_EXPECT_EQ(test, hvdcp_fixture_state(fx), (u32)S(USBIN_RESUME_WAIT));
+	HVDCP_MODEL(fx, apsd = m->apsd_runs);
+	KUNIT_EXPECT_EQ(test, apsd, 1U);
+	KUNIT_EXPECT_EQ(test, hvdcp_last_vote(test, "USB_ICL", &enabled), 0);
+	KUNIT_EXPECT_TRUE(test, enabled);
+
+	hvdcp_fixture_notify(fx, VEXCHARGE_CHAIN_HVDCP_REQ, 1);
+	KUNIT_EXPECT_TRUE(test, hvdcp_fixture_wait_state(fx, S(DONE), 20000));
+}
+
+/* A failed USB-input query answers false in both waits: negotiation goes on. */
+static void hvdcp_usbin_query_failure_test(struct kunit *test)
+{
+	struct hvdcp_fixture *fx = hvdcp_new(test, HVDCP_HAS_ALL);
+
+	HVDCP_MODEL(fx, m->icl_error = -EIO);
+	KUNIT_ASSERT_EQ(test, hvdcp_fixture_bind(fx), 0);
+	ktest_klog_mark(&fx->log);
+	hvdcp_fixture_start(fx);
+	KUNIT_EXPECT_TRUE(test, hvdcp_fixture_wait_state(fx, S(NEGOTIATION), 1000));
+	KUNIT_EXPECT_GE(test, ktest_klog_count(&fx->log, "Could not read PMIC ICL (-5)"), 2U);
+}
+
+/* Unbinding mid-negotiation: no step runs afterwards, though the alarm was armed. */
+static void hvdcp_remove_armed_test(struct kunit *test)
+{
+	struct hvdcp_fixture *fx = hvdcp_started(test);
+	unsigned int readings, later;
+
+	KUNIT_ASSERT_TRUE(test, hvdcp_fixture_wait_state(fx, S(SETTLE_MONITOR), 2000));
+	hvdcp_fixture_release(fx);
+	HVDCP_MODEL(fx, readings = m->readings);
+	ktest_klog_mark(&fx->log);
+	hvdcp_sleep(1000);
+	HVDCP_MODEL(fx, later = m->readings);
+	KUNIT_EXPECT_EQ(test, later, readings);
+	KUNIT_EXPECT_EQ(test, ktest_klog_count(&fx->log, "hvdcp"), 0U);
+}
+
 /* Unplug */
 
 struct hvdcp_unplug_case {
 	const char *name;
 	u32 state;
 	bool query_fails;	/* the USB-present query fails instead */
+	unsigned int boost_after_cmd;	/* boost held from that command on */
 };
 
 static const struct hvdcp_unplug_case hvdcp_unplug_cases[] = {
@@ -598,6 +656,7 @@ static const struct hvdcp_unplug_case hvdcp_unplug_cases[] = {
 	{ "NEGOTIATION", S(NEGOTIATION), false },
 	{ "SETTLE_MONITOR", S(SETTLE_MONITOR), false },
 	{ "DONE", S(DONE), false },
+	{ "ABANDON_RECOVERY_USBIN_PREP", S(ABANDON_RECOVERY_USBIN_PREP), false, 2 },
 	{ "NEGOTIATION, query fails", S(NEGOTIATION), true },
 	{ "SETTLE_MONITOR, query fails", S(SETTLE_MONITOR), true },
 };
@@ -617,6 +676,7 @@ static void hvdcp_unplug_test(struct kunit *test)
 	struct hvdcp_fixture *fx = hvdcp_new(test, HVDCP_HAS_ALL);
 	struct hvdcp_controller *hvdcp;
 
+	HVDCP_MODEL(fx, m->boost_after_cmd = c->boost_after_cmd);
 	KUNIT_ASSERT_EQ(test, hvdcp_fixture_bind(fx), 0);
 	hvdcp = hvdcp_fixture_controller(fx);
 	if (c->state == S(READY))
@@ -747,6 +807,7 @@ static void hvdcp_bind_cycles_test(struct kunit *test)
 static struct kunit_case hvdcp_probe_cases_list[] = {
 	KUNIT_CASE_PARAM(hvdcp_probe_test, hvdcp_probe_gen_params),
 	KUNIT_CASE(hvdcp_bind_cycles_test),
+	KUNIT_CASE(hvdcp_remove_armed_test),
 	{ }
 };
 
@@ -758,6 +819,7 @@ static struct kunit_case hvdcp_negotiation_cases_list[] = {
 	KUNIT_CASE(hvdcp_measurement_test),
 	KUNIT_CASE(hvdcp_measurement_failure_test),
 	KUNIT_CASE(hvdcp_command_failure_test),
+	KUNIT_CASE(hvdcp_usbin_query_failure_test),
 	{ }
 };
 
@@ -767,6 +829,7 @@ static struct kunit_case hvdcp_abandon_cases_list[] = {
 	KUNIT_CASE(hvdcp_forced_abandon_test),
 	KUNIT_CASE_PARAM(hvdcp_boost_test, hvdcp_boost_gen_params),
 	KUNIT_CASE(hvdcp_boost_abandoning_test),
+	KUNIT_CASE(hvdcp_recovery_apsd_test),
 	KUNIT_CASE_PARAM(hvdcp_unplug_test, hvdcp_unplug_gen_params),
 	{ }
 };
