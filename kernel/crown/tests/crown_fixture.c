@@ -7,6 +7,7 @@
 #include <drm/drm_connector.h>
 
 #include "crown_fixture.h"
+#include "ktest_device.h"
 
 static DEFINE_MUTEX(env_lock);
 static struct crown_env *env;
@@ -165,13 +166,7 @@ bool crown_fixture_bound(struct crown_fixture *fx)
  */
 int crown_fixture_rebind(struct crown_fixture *fx)
 {
-	struct device_driver *drv = driver_find("orvatic_vrk7731", &i2c_bus_type);
-	int ret;
-
-	if (!drv)
-		return -ENODEV;
-	ret = device_driver_attach(drv, &fx->client->dev);
-	return ret == -EAGAIN ? -EPROBE_DEFER : ret;
+	return ktest_attach(&fx->client->dev, "orvatic_vrk7731", &i2c_bus_type);
 }
 
 void crown_fixture_release(struct crown_fixture *fx)

@@ -7,11 +7,11 @@
 #include <linux/delay.h>
 #include <linux/irq.h>
 #include <linux/irqdesc.h>
-#include <linux/kernfs.h>
 #include <linux/kthread.h>
 #include <linux/slab.h>
 
 #include "crown_fixture.h"
+#include "ktest_device.h"
 
 #define R(reg, val) { CROWN_XFER_READ, reg, val, 0 }
 #define W(reg, val) { CROWN_XFER_WRITE, reg, val, 0 }
@@ -578,20 +578,13 @@ static ssize_t crown_sysfs(struct crown_fixture *fx, const char *name, const cha
 			   char *out, umode_t *mode)
 {
 	struct device *dev = &fx->client->dev;
-	struct kernfs_node *kn = kernfs_find_and_get(dev->kobj.sd, name);
-	struct device_attribute *attr;
-	ssize_t ret;
+	struct device_attribute *attr = ktest_device_attr(dev, name, mode);
 
-	if (!kn)
+	if (!attr)
 		return -ENOENT;
-	*mode = kn->mode & 0777;
-	attr = container_of((struct attribute *)kn->priv, struct device_attribute, attr);
 	if (in)
-		ret = attr->store ? attr->store(dev, attr, in, strlen(in)) : -EACCES;
-	else
-		ret = attr->show ? attr->show(dev, attr, out) : -EACCES;
-	kernfs_put(kn);
-	return ret;
+		return attr->store ? attr->store(dev, attr, in, strlen(in)) : -EACCES;
+	return attr->show ? attr->show(dev, attr, out) : -EACCES;
 }
 
 struct crown_sysfs_case {

@@ -2,12 +2,12 @@
 #include <linux/delay.h>
 #include <linux/device.h>
 #include <linux/err.h>
-#include <linux/kernfs.h>
 #include <linux/of.h>
 #include <linux/of_platform.h>
 #include <linux/power_supply.h>
 
 #include "hvdcp_fixture.h"
+#include "ktest_device.h"
 
 static struct device *hvdcp_parent(void)
 {
@@ -52,20 +52,9 @@ void hvdcp_fixture_setup(struct hvdcp_fixture *fx, struct kunit *test, unsigned 
 	ktest_klog_mark(&fx->log);
 }
 
-static struct device_driver *hvdcp_driver(void)
-{
-	return driver_find("vantor-vexcharge-hvdcp", &platform_bus_type);
-}
-
 int hvdcp_fixture_rebind(struct hvdcp_fixture *fx)
 {
-	struct device_driver *drv = hvdcp_driver();
-	int ret;
-
-	if (!drv)
-		return -ENODEV;
-	ret = device_driver_attach(drv, &fx->pdev->dev);
-	return ret == -EAGAIN ? -EPROBE_DEFER : ret;
+	return ktest_attach(&fx->pdev->dev, "vantor-vexcharge-hvdcp", &platform_bus_type);
 }
 
 /* A failed probe runs once more to give its result. */
@@ -141,14 +130,7 @@ bool hvdcp_fixture_wait_state(struct hvdcp_fixture *fx, u32 state, unsigned int 
 
 static struct device_attribute *hvdcp_attr(struct hvdcp_fixture *fx, const char *file)
 {
-	struct kernfs_node *kn = kernfs_find_and_get(fx->pdev->dev.kobj.sd, file);
-	struct device_attribute *attr;
-
-	if (!kn)
-		return NULL;
-	attr = container_of((struct attribute *)kn->priv, struct device_attribute, attr);
-	kernfs_put(kn);
-	return attr;
+	return ktest_device_attr(&fx->pdev->dev, file, NULL);
 }
 
 ssize_t hvdcp_fixture_store(struct hvdcp_fixture *fx, const char *file, const char *text)
