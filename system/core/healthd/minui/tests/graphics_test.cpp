@@ -62,30 +62,35 @@ class GraphicsTest : public MinuiTest {
     int w_ = 0, h_ = 0, row_ = 0;
 };
 
-TEST_F(GraphicsTest, OverscanShrinksTheScreenAndMovesTheOrigin) {
-    SetProperty("ro.minui.overscan_percent", "10");
-    Start(400, 400);
-    EXPECT_EQ(gr_fb_width(), 320);
-    EXPECT_EQ(gr_fb_height(), 320);
-    ClearBlack();
-    auto dot = Solid(1, 1, 255, 0, 0);
-    gr_blit(dot.get(), 0, 0, 1, 1, 0, 0);
-    std::string screen = Drawn();
-    EXPECT_EQ(At(screen, 40, 40), Px(255, 0, 0, 255));
-    EXPECT_EQ(Painted(screen), 1);
-}
-
-TEST_F(GraphicsTest, RotationRightPutsTheOriginInTheLastColumn) {
-    Start(40, 30);
-    gr_rotate(GRRotation::RIGHT);
-    EXPECT_EQ(gr_fb_width(), 30);
-    EXPECT_EQ(gr_fb_height(), 40);
-    ClearBlack();
-    auto dot = Solid(1, 1, 0, 255, 0);
-    gr_blit(dot.get(), 0, 0, 1, 1, 0, 0);
-    std::string screen = Drawn();
-    EXPECT_EQ(At(screen, 39, 0), Px(0, 255, 0, 255));
-    EXPECT_EQ(Painted(screen), 1);
+TEST_F(GraphicsTest, OverscanAndRotationMoveTheOrigin) {
+    struct Case {
+        const char* overscan;
+        GRRotation rotation;
+        int w, h;        // surface
+        int fb_w, fb_h;  // what gr_fb_width/height give
+        int x, y;        // pixel where (0, 0) lands
+    } cases[] = {
+        {"10", GRRotation::NONE, 400, 400, 320, 320, 40, 40},
+        {"0", GRRotation::RIGHT, 40, 30, 30, 40, 39, 0},  // last column of row 0
+        {"0", GRRotation::DOWN, 40, 30, 40, 30, 39, 29},
+        {"0", GRRotation::LEFT, 40, 30, 30, 40, 0, 29},
+    };
+    for (const Case& c : cases) {
+        platform::host::ResetPropertiesForTesting();
+        SetProperty("ro.minui.overscan_percent", c.overscan);
+        Start(c.w, c.h);
+        gr_rotate(c.rotation);
+        EXPECT_EQ(gr_fb_width(), c.fb_w);
+        EXPECT_EQ(gr_fb_height(), c.fb_h);
+        ClearBlack();
+        auto dot = Solid(1, 1, 255, 0, 0);
+        gr_blit(dot.get(), 0, 0, 1, 1, 0, 0);
+        std::string screen = Drawn();
+        EXPECT_EQ(At(screen, c.x, c.y), Px(255, 0, 0, 255)) << static_cast<int>(c.rotation);
+        EXPECT_EQ(Painted(screen), 1);
+        gr_exit();
+        fb_.reset();
+    }
 }
 
 TEST_F(GraphicsTest, ColourByteOrderPerPixelFormat) {

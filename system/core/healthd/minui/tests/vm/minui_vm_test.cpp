@@ -61,12 +61,21 @@ class VmTest : public ::testing::Test {
         if (sscanf(ppm.c_str(), "P6 %d %d %d%n", width, height, &maxval, &consumed) != 3) return {};
         return ppm.substr(consumed + 1);
     }
-    // A 101 × 61 photo-like PNG (odd sizes: centring rounds) in the guest's /tmp.
-    static std::string Picture() {
-        std::string png = "/tmp/centre.png";
+    // A 101 × 61 photo-like PNG (odd sizes: centring rounds) made in the
+    // guest's /tmp, and the surface loaded from it; none on failure.
+    struct Picture {
+        std::string png;
+        std::unique_ptr<GRSurface> surface;
+    };
+    static Picture LoadPicture() {
+        Picture picture{"/tmp/centre.png", nullptr};
         bool ok = false;
-        RunTool("convert -size 101x61 plasma:fractal -seed 3 -depth 8 PNG24:" + png, &ok);
-        return ok ? png : "";
+        RunTool("convert -size 101x61 plasma:fractal -seed 3 -depth 8 PNG24:" + picture.png, &ok);
+        GRSurface* surface = nullptr;
+        if (ok && res_create_display_surface(picture.png.c_str(), &surface) == 0) {
+            picture.surface.reset(surface);
+        }
+        return picture;
     }
     // The picture centred on black, as RGB bytes, by ImageMagick.
     static std::string Expected(const std::string& png, int w, int h, int x, int y) {
@@ -128,13 +137,11 @@ TEST_F(VmTest, QxlBgraShowsACentredPictureExactly) {
     EXPECT_EQ(gr_fb_width(), mode_w);
     EXPECT_EQ(gr_fb_height(), mode_h);
 
-    std::string png = Picture();
-    ASSERT_FALSE(png.empty());
-    GRSurface* picture = nullptr;
-    ASSERT_EQ(res_create_display_surface(png.c_str(), &picture), 0);
-    std::unique_ptr<GRSurface> owned(picture);
+    Picture picture = LoadPicture();
+    ASSERT_TRUE(picture.surface);
+    const std::string& png = picture.png;
     int x = 0, y = 0;
-    DrawCentred(picture, &x, &y);
+    DrawCentred(picture.surface.get(), &x, &y);
     int w = 0, h = 0;
     EXPECT_TRUE(
         ShowsEventually([&](int sw, int sh) { return Expected(png, sw, sh, x, y); }, &w, &h))
@@ -153,13 +160,11 @@ TEST_F(VmTest, QxlRefusesAbgrAndTheFramebufferDeviceShowsThePicture) {
     EXPECT_NE(err.find("Failed to drmModeSetCrtc("), std::string::npos) << err;
     EXPECT_NE(out.find("fb0 reports (possibly inaccurate):"), std::string::npos) << out;
 
-    std::string png = Picture();
-    ASSERT_FALSE(png.empty());
-    GRSurface* picture = nullptr;
-    ASSERT_EQ(res_create_display_surface(png.c_str(), &picture), 0);
-    std::unique_ptr<GRSurface> owned(picture);
+    Picture picture = LoadPicture();
+    ASSERT_TRUE(picture.surface);
+    const std::string& png = picture.png;
     int x = 0, y = 0;
-    DrawCentred(picture, &x, &y);
+    DrawCentred(picture.surface.get(), &x, &y);
     int w = 0, h = 0;
     EXPECT_TRUE(ShowsEventually(
         [&](int sw, int sh) {
