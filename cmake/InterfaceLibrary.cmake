@@ -69,3 +69,72 @@ function(wv_add_hidl_library package)
     target_include_directories(${target} PUBLIC "${gen}/include")
     target_link_libraries(${target} PUBLIC platform_hidlbase ${A_LINKS})
 endfunction()
+
+# wv_add_aidl_library(<package> VERSION <n> HASH <hash>
+#     [ROOTS <prefix>:<dir> ...]     package roots idlc reads; without any, the
+#                                    calling folder holds the package
+#     [LINKS <target> ...])          libraries of the packages it imports
+#
+# Builds the binder NDK library of one stable (.aidl) package from the .aidl
+# files in the calling folder, one type per file: idlc runs at build time
+# into the build tree (<binary dir>/gen), depending on every .aidl file of
+# the roots and on the idlc binary. Target and library file are named
+# <package>-V<n>-ndk. Consumers include <aidl/vendor/x/IFoo.h> and friends
+# (BpFoo.h, BnFoo.h; one header per record and enum).
+function(wv_add_aidl_library package)
+    cmake_parse_arguments(A "" "VERSION;HASH" "ROOTS;LINKS" ${ARGN})
+    if(NOT A_VERSION OR NOT A_HASH)
+        message(FATAL_ERROR "wv_add_aidl_library(${package}) needs VERSION and HASH")
+    endif()
+    if(NOT A_ROOTS)
+        set(A_ROOTS "${package}:${CMAKE_CURRENT_SOURCE_DIR}")
+    endif()
+    string(REPLACE "." "/" rel "${package}")
+    set(gen "${CMAKE_CURRENT_BINARY_DIR}/gen")
+    set(target "${package}-V${A_VERSION}-ndk")
+
+    set(root_args)
+    set(inputs)
+    foreach(root IN LISTS A_ROOTS)
+        list(APPEND root_args -r "${root}")
+        string(REGEX REPLACE "^[^:]*:" "" root_dir "${root}")
+        file(GLOB_RECURSE root_aidls CONFIGURE_DEPENDS "${root_dir}/*.aidl")
+        list(APPEND inputs ${root_aidls})
+    endforeach()
+    # What each file declares decides what idlc writes for it.
+    file(GLOB aidl_files CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.aidl")
+    set(outputs)
+    set(sources)
+    foreach(aidl IN LISTS aidl_files)
+        get_filename_component(stem "${aidl}" NAME_WE)
+        file(STRINGS "${aidl}" decl
+             REGEX "^[ \t]*(@[^ \t]+[ \t]+)*(oneway[ \t]+)?(interface|parcelable|enum)[ \t]")
+        if(decl MATCHES "interface[ \t]")
+            string(REGEX REPLACE "^I" "" base "${stem}")
+            foreach(header I${base} Bp${base} Bn${base})
+                list(APPEND outputs "${gen}/include/aidl/${rel}/${header}.h")
+            endforeach()
+            list(APPEND sources "${gen}/src/${rel}/${stem}.cpp")
+        elseif(decl MATCHES "parcelable[ \t]")
+            list(APPEND outputs "${gen}/include/aidl/${rel}/${stem}.h")
+            list(APPEND sources "${gen}/src/${rel}/${stem}.cpp")
+        elseif(decl MATCHES "enum[ \t]")
+            list(APPEND outputs "${gen}/include/aidl/${rel}/${stem}.h")
+        else()
+            message(FATAL_ERROR "${aidl} declares no interface, parcelable or enum")
+        endif()
+    endforeach()
+
+    add_custom_command(
+        OUTPUT ${outputs} ${sources}
+        COMMAND idlc -o "${gen}" ${root_args} -L ndk-cpp
+                --version "${A_VERSION}" --hash "${A_HASH}" "${package}"
+        DEPENDS idlc ${inputs}
+        COMMENT "idlc ${package} V${A_VERSION}"
+        VERBATIM)
+    add_library(${target} SHARED ${sources} ${outputs})
+    wv_target_warnings(${target})
+    set_target_properties(${target} PROPERTIES OUTPUT_NAME "${target}")
+    target_include_directories(${target} PUBLIC "${gen}/include")
+    target_link_libraries(${target} PUBLIC platform_binder_ndk ${A_LINKS})
+endfunction()

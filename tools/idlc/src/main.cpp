@@ -1,14 +1,20 @@
 // idlc: the interface compiler.
 //
 //   idlc -o <out dir> -r <prefix>:<dir> [-r ...] [-L hidl-cpp] <package@version>
+//   idlc -o <out dir> -r <prefix>:<dir> [-r ...] -L ndk-cpp --version <n> --hash <hash>
+//        <package>
 //
-// Reads the package's .hal files (and what they import) from the roots and
-// writes generated C++ below <out dir>: include/<package path>/<version>/...
-// and src/<package path>/<version>/...
+// Reads the package's .hal (or .aidl) files and what they import from the
+// roots and writes generated C++ below <out dir>: for .hal,
+// include/<package path>/<version>/... and src/<package path>/<version>/...;
+// for .aidl, include/aidl/<package path>/... and src/<package path>/...
 
 #include <sys/stat.h>
 
+#include <cctype>
 #include <cerrno>
+#include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -23,7 +29,9 @@ namespace {
 int Usage() {
     std::fprintf(stderr,
                  "usage: idlc -o <out dir> -r <prefix>:<dir> [-r ...] [-L hidl-cpp] "
-                 "<package@version>\n");
+                 "<package@version>\n"
+                 "       idlc -o <out dir> -r <prefix>:<dir> [-r ...] -L ndk-cpp --version <n> "
+                 "--hash <hash> <package>\n");
     return 2;
 }
 
@@ -52,19 +60,33 @@ bool WriteIfChanged(const std::string& path, const std::string& text) {
     return static_cast<bool>(out);
 }
 
+// A frozen hash goes into generated string literals: letters and digits only.
+bool ValidHash(const std::string& hash) {
+    if (hash.empty()) return false;
+    for (char c : hash) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string outDir, language = "hidl-cpp", package;
+    std::string outDir, language = "hidl-cpp", package, version, hash;
     std::vector<idlc::sema::PackageRoot> roots;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if ((a == "-o" || a == "-r" || a == "-L") && i + 1 < argc) {
+        if ((a == "-o" || a == "-r" || a == "-L" || a == "--version" || a == "--hash") &&
+            i + 1 < argc) {
             std::string v = argv[++i];
             if (a == "-o") {
                 outDir = v;
             } else if (a == "-L") {
                 language = v;
+            } else if (a == "--version") {
+                version = v;
+            } else if (a == "--hash") {
+                hash = v;
             } else {
                 size_t colon = v.find(':');
                 if (colon == std::string::npos) return Usage();
@@ -79,13 +101,23 @@ int main(int argc, char** argv) {
     if (outDir.empty() || package.empty()) return Usage();
     std::unique_ptr<idlc::Backend> backend;
     if (language == "hidl-cpp") backend = idlc::MakeHidlCppBackend();
+    if (language == "ndk-cpp") backend = idlc::MakeNdkCppBackend();
     if (!backend) {
         std::fprintf(stderr, "idlc: unknown output language '%s'\n", language.c_str());
+        return 2;
+    }
+    const bool aidl = package.find('@') == std::string::npos;
+    char* end = nullptr;
+    const long number = std::strtol(version.c_str(), &end, 10);
+    if (aidl && (version.empty() || *end != '\0' || number < 1 || number > INT32_MAX ||
+                 !ValidHash(hash))) {
+        std::fprintf(stderr, "idlc: an .aidl package needs --version <n >= 1> and --hash <hex>\n");
         return 2;
     }
 
     idlc::Diagnostics diags;
     idlc::sema::Model model(roots, diags);
+    if (aidl) model.SetAidlVersion(package, static_cast<int32_t>(number), hash);
     const idlc::ast::Package* pkg = model.Load(package);
     idlc::sema::Layouts layouts;
     std::vector<idlc::OutputFile> files;

@@ -1,8 +1,8 @@
 #pragma once
 
-// Language-neutral model of an interface package. Front ends (the .hal parser
-// today, an .aidl parser later) build it; semantic passes resolve names and
-// compute layouts; back ends only read it.
+// Language-neutral model of an interface package. Front ends (the .hal and
+// .aidl parsers) build it; semantic passes resolve names and compute layouts;
+// back ends only read it.
 
 #include <cstdint>
 #include <memory>
@@ -30,7 +30,11 @@ enum class Builtin {
     kString,
     kMemory,
     kHandle,
+    kChar16,  // a UTF-16 code unit (.aidl char)
 };
+
+// The language a package is written in: names and versions differ.
+enum class Language { kHidl, kAidl };
 
 struct TypeRef {
     enum class Kind { kBuiltin, kVec, kArray, kNamed };
@@ -40,12 +44,23 @@ struct TypeRef {
     uint64_t arrayCount = 0;           // kArray
     std::string spelled;               // kNamed, as written in the source
     const Decl* decl = nullptr;        // kNamed, set by the resolver
+    bool nullable = false;             // .aidl @nullable: the value may be absent
     int line = 0;
 };
 
 struct Field {
     std::string name;
     TypeRef type;
+    int line = 0;
+};
+
+// A named constant of an interface (.aidl `const int X = 1;`): an integer
+// (two's complement in `value`) or a string (`text`).
+struct Constant {
+    std::string name;
+    TypeRef type;
+    uint64_t value = 0;
+    std::string text;
     int line = 0;
 };
 
@@ -82,31 +97,41 @@ struct Decl {
     TypeRef extends;               // interface; empty spelled means the platform base
     const Decl* parent = nullptr;  // resolved parent interface (null: base)
     std::vector<Method> methods;
+    std::vector<Constant> constants;  // interface constants (.aidl)
+
+    bool vintfStability = false;  // .aidl @VintfStability
 
     // Name within the package, outer names first: "Primitive.PrimitiveSafeUnion".
     std::string LocalName() const { return outer ? outer->LocalName() + "." + name : name; }
 };
 
 struct Import {
-    std::string package;  // "vendor.x@1.0"
+    std::string package;  // "vendor.x@1.0" (.hal), "vendor.x" (.aidl)
     std::string name;     // empty: whole package
     int line = 0;
 };
 
 struct File {
     std::string path;
-    std::string package;  // "vendor.x@2.0" as declared
+    Language language = Language::kHidl;
+    std::string package;  // "vendor.x@2.0" (.hal), "vendor.x" (.aidl) as declared
     std::vector<Import> imports;
     std::vector<std::unique_ptr<Decl>> decls;
 };
 
 struct Package {
+    Language language = Language::kHidl;
     std::string name;     // "vendor.vantor_quorvel.displayoffload"
-    std::string version;  // "2.0"
+    std::string version;  // "2.0"; empty for .aidl, whose version is a number
     std::vector<std::unique_ptr<File>> files;
     std::vector<const Package*> dependencies;  // packages whose types are used
 
-    std::string FqName() const { return name + "@" + version; }
+    // .aidl: the frozen version and hash every interface answers.
+    int32_t aidlVersion = 0;
+    std::string aidlHash;
+
+    // "a.b@1.0" for .hal, the bare name for .aidl.
+    std::string FqName() const { return version.empty() ? name : name + "@" + version; }
     // The interface declared by the file of that name, or null.
     std::vector<const Decl*> Interfaces() const;
     // Every top-level non-interface type, in file then declaration order.

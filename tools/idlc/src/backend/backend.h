@@ -1,8 +1,7 @@
 #pragma once
 
-// A back end turns one resolved package into generated files. The HIDL C++
-// back end exists; an AIDL NDK back end plugs in here beside it, fed by the
-// .aidl front end through the same AST.
+// A back end turns one resolved package into generated files: the HIDL C++
+// back end (.hal packages) and the binder NDK back end (.aidl packages).
 
 #include <memory>
 #include <string>
@@ -29,5 +28,6 @@ class Backend {
 };
 
 std::unique_ptr<Backend> MakeHidlCppBackend();
+std::unique_ptr<Backend> MakeNdkCppBackend();
 
 }  // namespace idlc

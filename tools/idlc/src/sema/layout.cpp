@@ -16,6 +16,7 @@ TypeLayout BuiltinLayout(ast::Builtin b) {
             return {1, 1};
         case ast::Builtin::kInt16:
         case ast::Builtin::kUint16:
+        case ast::Builtin::kChar16:
             return {2, 2};
         case ast::Builtin::kInt32:
         case ast::Builtin::kUint32:

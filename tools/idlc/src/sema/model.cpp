@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "aidl/parser.h"
 #include "hidl/parser.h"
 
 namespace idlc::sema {
@@ -23,13 +24,18 @@ bool ReadFile(const std::string& path, std::string* out) {
     return true;
 }
 
-std::vector<std::string> HalFiles(const std::string& dir) {
+bool EndsWith(const std::string& s, const std::string& tail) {
+    return s.size() > tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// The source files of a package folder: *.hal or *.aidl, sorted.
+std::vector<std::string> SourceFiles(const std::string& dir, const std::string& extension) {
     std::vector<std::string> names;
     DIR* d = opendir(dir.c_str());
     if (!d) return names;
     while (dirent* e = readdir(d)) {
         std::string n = e->d_name;
-        if (n.size() > 4 && n.compare(n.size() - 4, 4, ".hal") == 0) names.push_back(n);
+        if (EndsWith(n, extension)) names.push_back(n);
     }
     closedir(d);
     std::sort(names.begin(), names.end());
@@ -85,12 +91,23 @@ void Model::LoadHashes(const PackageRoot& root, std::map<std::string, Hash>* has
     }
 }
 
+void Model::SetAidlVersion(const std::string& name, int32_t version, const std::string& hash) {
+    aidlVersions_[name] = {version, hash};
+}
+
 bool Model::SplitFqName(const std::string& fq, std::string* name, std::string* version,
                         std::string* dir, size_t* root) const {
     size_t at = fq.find('@');
-    if (at == std::string::npos || at == 0 || at + 1 >= fq.size()) return false;
-    *name = fq.substr(0, at);
-    *version = fq.substr(at + 1);
+    if (at == std::string::npos) {
+        // .aidl: no version folder.
+        if (fq.empty() || fq.front() == '.' || fq.back() == '.') return false;
+        *name = fq;
+        version->clear();
+    } else {
+        if (at == 0 || at + 1 >= fq.size()) return false;
+        *name = fq.substr(0, at);
+        *version = fq.substr(at + 1);
+    }
     // Roots are tried in order; the first that holds the package's folder
     // wins, so roots may share a prefix (versions kept in different trees).
     dir->clear();
@@ -98,14 +115,15 @@ bool Model::SplitFqName(const std::string& fq, std::string* name, std::string* v
         const PackageRoot& r = roots_[i];
         std::string candidate;
         if (*name == r.prefix) {
-            candidate = r.dir + "/" + *version;
+            candidate = r.dir;
         } else if (name->compare(0, r.prefix.size() + 1, r.prefix + ".") == 0) {
             std::string rest = name->substr(r.prefix.size() + 1);
             std::replace(rest.begin(), rest.end(), '.', '/');
-            candidate = r.dir + "/" + rest + "/" + *version;
+            candidate = r.dir + "/" + rest;
         } else {
             continue;
         }
+        if (!version->empty()) candidate += "/" + *version;
         struct stat st;
         bool exists = stat(candidate.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
         if (dir->empty() || exists) {
@@ -123,15 +141,16 @@ const ast::Package* Model::Load(const std::string& fq) {
     std::string name, version, dir;
     size_t root = 0;
     if (!SplitFqName(fq, &name, &version, &dir, &root)) {
-        diags_.Error(fq, 0, "not a package name (expected a.b@1.0)");
+        diags_.Error(fq, 0, "not a package name (expected a.b@1.0 or a.b)");
         return nullptr;
     }
+    const std::string extension = version.empty() ? ".aidl" : ".hal";
     if (dir.empty()) {
         diags_.Error(fq, 0, "no package root given for " + name);
         return nullptr;
     }
     std::vector<std::pair<std::string, std::string>> files;
-    for (const std::string& n : HalFiles(dir)) {
+    for (const std::string& n : SourceFiles(dir, extension)) {
         std::string text;
         if (!ReadFile(dir + "/" + n, &text)) {
             diags_.Error(dir + "/" + n, 0, "cannot read file");
@@ -140,7 +159,7 @@ const ast::Package* Model::Load(const std::string& fq) {
         files.emplace_back(dir + "/" + n, text);
     }
     if (files.empty()) {
-        diags_.Error(dir, 0, "no .hal files for package " + fq);
+        diags_.Error(dir, 0, "no " + extension + " files for package " + fq);
         return nullptr;
     }
     packageRoots_[fq] = root;
@@ -157,13 +176,27 @@ const ast::Package* Model::LoadFromSources(
     size_t at = fq.find('@');
     pkg->name = fq.substr(0, at);
     pkg->version = at == std::string::npos ? "" : fq.substr(at + 1);
+    if (at == std::string::npos) {
+        pkg->language = ast::Language::kAidl;
+        auto frozen = aidlVersions_.find(pkg->name);
+        if (frozen != aidlVersions_.end()) {
+            pkg->aidlVersion = frozen->second.first;
+            pkg->aidlHash = frozen->second.second;
+        }
+    }
     for (const auto& [path, text] : files) {
-        auto file = hidl::ParseFile(path, text, diags_);
+        const bool aidl = EndsWith(path, ".aidl");
+        if (aidl != (pkg->language == ast::Language::kAidl)) {
+            diags_.Error(path, 1, "package " + fq + " mixes .hal and .aidl files");
+            return nullptr;
+        }
+        auto file = aidl ? aidl::ParseFile(path, text, diags_) : hidl::ParseFile(path, text, diags_);
         if (!file) return nullptr;
         if (file->package != fq) {
             diags_.Error(path, 1, "file declares package " + file->package + ", expected " + fq);
             return nullptr;
         }
+        if (aidl && !CheckAidlFile(*file)) return nullptr;
         pkg->files.push_back(std::move(file));
     }
     loading_[fq] = true;
@@ -193,7 +226,13 @@ const ast::Package* Model::Finish(std::unique_ptr<ast::Package> pkg) {
     std::set<const ast::Package*> deps;
     for (auto& f : raw->files) {
         for (const ast::Import& imp : f->imports) {
-            if (imp.package == raw->FqName()) continue;
+            if (imp.package == raw->FqName()) {
+                if (!imp.name.empty() && !Lookup(*raw, imp.name)) {
+                    diags_.Error(f->path, imp.line, "package " + imp.package + " has no type " + imp.name);
+                    return nullptr;
+                }
+                continue;
+            }
             const ast::Package* dep = Load(imp.package);
             if (!dep) {
                 diags_.Error(f->path, imp.line, "cannot import " + imp.package);
@@ -212,6 +251,34 @@ const ast::Package* Model::Finish(std::unique_ptr<ast::Package> pkg) {
         return nullptr;
     }
     return raw;
+}
+
+bool Model::CheckAidlFile(const ast::File& file) {
+    // One type per file, named after it, so that a qualified name finds it.
+    size_t slash = file.path.rfind('/');
+    std::string stem = file.path.substr(slash == std::string::npos ? 0 : slash + 1);
+    stem.resize(stem.size() - 5);
+    if (file.decls.size() != 1 || file.decls[0]->name != stem) {
+        diags_.Error(file.path, file.decls.empty() ? 1 : file.decls.back()->line,
+                     "an .aidl file declares exactly one type, named after the file ('" + stem +
+                         "')");
+        return false;
+    }
+    return true;
+}
+
+const ast::Decl* Model::LookupQualified(ast::Package& pkg, const std::string& dotted,
+                                        const ast::Package** from) {
+    size_t dot = dotted.rfind('.');
+    if (dot == std::string::npos) return nullptr;
+    std::string name = dotted.substr(0, dot);
+    if (name == pkg.name) {
+        *from = &pkg;
+    } else {
+        auto it = packages_.find(name);
+        *from = it != packages_.end() ? it->second.get() : Load(name);
+    }
+    return *from ? Lookup(**from, dotted.substr(dot + 1)) : nullptr;
 }
 
 const ast::Decl* Model::Lookup(const ast::Package& pkg, const std::string& dotted) const {
@@ -351,6 +418,9 @@ bool Model::ResolveType(ast::Package& pkg, const ast::File& file, const ast::Dec
             }
         }
         if (!found) found = Lookup(pkg, s);
+        if (!found && file.language == ast::Language::kAidl && s.find('.') != std::string::npos) {
+            found = LookupQualified(pkg, s, &from);
+        }
         for (const ast::Import& imp : file.imports) {
             if (found) break;
             auto it = packages_.find(imp.package);

@@ -8,6 +8,11 @@
 // its folder, so several roots may share a prefix. A root may hold
 // current.txt with the frozen hashes of its interfaces ("<64 hex digits>
 // <package>::<Interface>" per line); a package's hashes come from its root.
+//
+// .aidl packages are named without a version ("vendor.x.y") and read from
+// the root's folder for that name (*.aidl, one type per file named after
+// it); their version and hash are given with SetAidlVersion. Types of the
+// same package need no import; others are imported or written qualified.
 
 #include <array>
 #include <map>
@@ -38,10 +43,15 @@ class Model {
     Model(std::vector<PackageRoot> roots, Diagnostics& diags);
     ~Model();
 
-    // Loads `fqName` ("a.b@1.0") with everything it imports; null on error.
+    // Loads `fqName` ("a.b@1.0", or "a.b" for .aidl) with everything it
+    // imports; null on error.
     const ast::Package* Load(const std::string& fqName);
 
-    // Adds a package from source text directly (tests); files are (name, text).
+    // The frozen version and hash of an .aidl package, set before it loads.
+    void SetAidlVersion(const std::string& name, int32_t version, const std::string& hash);
+
+    // Adds a package from source text directly (tests); files are (name,
+    // text), parsed as .aidl when the name ends so.
     const ast::Package* LoadFromSources(
         const std::string& fqName, const std::vector<std::pair<std::string, std::string>>& files);
 
@@ -69,6 +79,10 @@ class Model {
     // Interface references only as whole arguments and results.
     bool CheckInterfaceUse(const ast::File& file, const ast::TypeRef& type, bool topLevel);
     const ast::Decl* Lookup(const ast::Package& pkg, const std::string& dotted) const;
+    // An .aidl name qualified by its package ("a.b.Type"), or null.
+    const ast::Decl* LookupQualified(ast::Package& pkg, const std::string& dotted,
+                                     const ast::Package** from);
+    bool CheckAidlFile(const ast::File& file);
     void LoadHashes(const PackageRoot& root, std::map<std::string, Hash>* hashes);
 
     std::vector<PackageRoot> roots_;
@@ -77,6 +91,7 @@ class Model {
     std::map<std::string, bool> loading_;
     std::vector<std::map<std::string, Hash>> hashes_;  // per root: descriptor -> frozen hash
     std::map<std::string, size_t> packageRoots_;       // package -> index of the root read
+    std::map<std::string, std::pair<int32_t, std::string>> aidlVersions_;
 };
 
 }  // namespace idlc::sema

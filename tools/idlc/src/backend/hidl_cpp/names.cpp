@@ -30,6 +30,8 @@ std::string BuiltinType(ast::Builtin b) {
             return "int16_t";
         case ast::Builtin::kUint16:
             return "uint16_t";
+        case ast::Builtin::kChar16:
+            return "char16_t";
         case ast::Builtin::kInt32:
             return "int32_t";
         case ast::Builtin::kUint32:
