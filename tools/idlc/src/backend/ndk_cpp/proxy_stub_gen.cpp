@@ -93,7 +93,7 @@ void WriteProxyMeta(CodeWriter& w, const ast::Decl& iface) {
     w.Line("const int32_t _aidl_cached = _aidl_cached_version.load();");
     w.Open("if (_aidl_cached != -1) {");
     w.Line("*_aidl_return = _aidl_cached;");
-    w.Line("return ::ndk::ScopedAStatus::ok();");
+    w.Line("return ::ndk::ScopedAStatus();  // success, without allocating a status");
     w.Close();
     WriteTransaction(w, iface, "getInterfaceVersion", {}, "FLAG_PRIVATE_VENDOR", "_aidl_return");
     WriteStatusRead(w);
