@@ -38,28 +38,17 @@ TEST(AGnssConcurrencyTest, ConcurrentFirstHashQueriesMakeOneTransaction) {
     EXPECT_GE(peer.calls(IWlxAGnss::TRANSACTION_getInterfaceVersion), 1);
 }
 
-class AnswerTrue : public MockAGnss {
-  public:
-    AnswerTrue() {
-        ON_CALL(*this, dataConnClosedExt(testing::_, testing::_))
-            .WillByDefault([](WlxAGnssType, bool* r) {
-                *r = true;
-                return ScopedAStatus::ok();
-            });
-    }
-};
-
 TEST(AGnssConcurrencyTest, SetDefaultImplRacesWithFallbackCalls) {
     FakePeer peer(IWlxAGnss::descriptor,
                   [](transaction_code_t, const AParcel*, AParcel*) {
                       return STATUS_UNKNOWN_TRANSACTION;
                   });
     auto proxy = IWlxAGnss::fromBinder(peer.binder());
-    ASSERT_TRUE(IWlxAGnss::setDefaultImpl(SharedRefBase::make<testing::NiceMock<AnswerTrue>>()));
+    ASSERT_TRUE(IWlxAGnss::setDefaultImpl(SharedRefBase::make<RecordingAGnss>()));
     std::atomic<bool> stop{false};
     std::thread installer([&] {
         for (int i = 0; i < 200; ++i) {
-            IWlxAGnss::setDefaultImpl(SharedRefBase::make<testing::NiceMock<AnswerTrue>>());
+            IWlxAGnss::setDefaultImpl(SharedRefBase::make<RecordingAGnss>());
         }
         stop = true;
     });
@@ -69,7 +58,7 @@ TEST(AGnssConcurrencyTest, SetDefaultImplRacesWithFallbackCalls) {
         callers.emplace_back([&] {
             for (int n = 0; n < 50 || !stop; ++n) {
                 bool result = false;
-                if (!proxy->dataConnClosedExt(WlxAGnssType::ANY, &result).isOk() || !result) {
+                if (!proxy->dataConnClosedExt(WlxAGnssType::SUPL, &result).isOk() || !result) {
                     ++wrong;
                 }
             }

@@ -299,17 +299,14 @@ TEST(AGnssFallbackTest, DefaultImplementationAnswersAndIsNeverCached) {
     EXPECT_EQ(standard->asBinder().get(), nullptr);
     EXPECT_FALSE(standard->isRemote());
 
-    // A default of the client's own answers with the proxy's arguments.
-    auto own = SharedRefBase::make<MockAGnss>();
-    EXPECT_CALL(*own, dataConnOpenExt("internet", WlxApnType::IPV6, WlxAGnssType::C2K, _))
-        .WillOnce([](auto&, auto, auto, bool* r) {
-            *r = true;
-            return ScopedAStatus::ok();
-        });
+    // A default of the client's own answers with the proxy's arguments. (It
+    // stays installed until the process ends, so it is no mock.)
+    auto own = SharedRefBase::make<RecordingAGnss>();
     ASSERT_TRUE(IWlxAGnss::setDefaultImpl(own));
     result = false;
     EXPECT_TRUE(
-        proxy->dataConnOpenExt("internet", WlxApnType::IPV6, WlxAGnssType::C2K, &result).isOk());
+        proxy->dataConnOpenExt("internet", WlxApnType::IPV6, WlxAGnssType::SUPL, &result).isOk());
+    EXPECT_THAT(own->calls(), testing::ElementsAre("dataConnOpenExt(internet,2,1)"));
     EXPECT_TRUE(result);
 }
 
