@@ -16,9 +16,10 @@ const transaction_code_t kCodes[] = {1, 2, 3, 4, 5, 0xFFFFFF, 0xFFFFFE};
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static auto gnss = ndk::SharedRefBase::make<gnss_test::RecordingAGnss>();
-    static auto callback = ndk::SharedRefBase::make<gnss_test::RecordingCallback>();
     if (size < 2) return 0;
+    // Fresh implementations per input, so that recorded calls do not pile up.
+    auto gnss = ndk::SharedRefBase::make<gnss_test::RecordingAGnss>();
+    auto callback = ndk::SharedRefBase::make<gnss_test::RecordingCallback>();
     const bool toCallback = data[0] & 1;
     const transaction_code_t code = kCodes[data[1] % (sizeof(kCodes) / sizeof(kCodes[0]))];
     Bytes body(data + 2, data + size);

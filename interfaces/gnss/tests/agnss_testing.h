@@ -57,8 +57,27 @@ inline std::string text(const WlxAGnssStatusIpV6& s) {
            std::to_string(s.byteField3) + ",[" + addr + "]," + std::to_string(s.byteField5) + "}";
 }
 
-// Records each call as text; a boolean method answers whether the type is SUPL.
-class RecordingAGnss : public BnWlxAGnss {
+// The calls an implementation was given, as text.
+class CallLog {
+  public:
+    std::vector<std::string> calls() const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return calls_;
+    }
+
+  protected:
+    void note(std::string call) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        calls_.push_back(std::move(call));
+    }
+    mutable std::mutex mutex_;
+
+  private:
+    std::vector<std::string> calls_;
+};
+
+// Records each call; a boolean method answers whether the type is SUPL.
+class RecordingAGnss : public BnWlxAGnss, public CallLog {
   public:
     ScopedAStatus dataConnClosedExt(WlxAGnssType type, bool* result) override {
         note("dataConnClosedExt(" + std::to_string(int(type)) + ")");
@@ -84,26 +103,16 @@ class RecordingAGnss : public BnWlxAGnss {
         return ScopedAStatus::ok();
     }
 
-    std::vector<std::string> calls() const {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return calls_;
-    }
     std::shared_ptr<IWlxAGnssCallback> callback() const {
         std::lock_guard<std::mutex> lock(mutex_);
         return callback_;
     }
 
   private:
-    void note(std::string call) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        calls_.push_back(std::move(call));
-    }
-    mutable std::mutex mutex_;
-    std::vector<std::string> calls_;
     std::shared_ptr<IWlxAGnssCallback> callback_;
 };
 
-class RecordingCallback : public BnWlxAGnssCallback {
+class RecordingCallback : public BnWlxAGnssCallback, public CallLog {
   public:
     ScopedAStatus locAidlAgnssStatusIpV4Cb(const WlxAGnssStatusIpV4& status) override {
         note("locAidlAgnssStatusIpV4Cb(" + text(status) + ")");
@@ -113,18 +122,6 @@ class RecordingCallback : public BnWlxAGnssCallback {
         note("locAidlAgnssStatusIpV6Cb(" + text(status) + ")");
         return ScopedAStatus::ok();
     }
-    std::vector<std::string> calls() const {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return calls_;
-    }
-
-  private:
-    void note(std::string call) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        calls_.push_back(std::move(call));
-    }
-    mutable std::mutex mutex_;
-    std::vector<std::string> calls_;
 };
 
 class MockAGnss : public BnWlxAGnss {
@@ -176,9 +173,10 @@ class FakePeer {
   private:
     static AIBinder_Class* classFor(const std::string& descriptor) {
         static std::mutex mutex;
-        static std::map<std::string, AIBinder_Class*> classes;  // live until the process ends
+        // Classes live until the process ends, and so does their table.
+        static auto* classes = new std::map<std::string, AIBinder_Class*>;
         std::lock_guard<std::mutex> lock(mutex);
-        AIBinder_Class*& clazz = classes[descriptor];
+        AIBinder_Class*& clazz = (*classes)[descriptor];
         if (clazz == nullptr) {
             clazz = AIBinder_Class_define(
                 descriptor.c_str(), [](void* args) { return args; }, [](void*) {}, onTransact);

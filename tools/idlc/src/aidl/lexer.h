@@ -8,15 +8,9 @@
 #include <vector>
 
 #include "common/diagnostics.h"
+#include "common/token.h"
 
 namespace idlc::aidl {
-
-struct Token {
-    enum class Kind { kIdent, kNumber, kString, kPunct, kEnd };
-    Kind kind = Kind::kEnd;
-    std::string text;
-    int line = 0;
-};
 
 // Splits `source`; errors (bad characters, unterminated comments or strings)
 // go to diags.

@@ -1,7 +1,5 @@
 #include "aidl/parser.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <map>
 
 #include "aidl/lexer.h"
@@ -27,10 +25,9 @@ struct Annotations {
     int line = 0;
 };
 
-class Parser {
+class Parser : TokenCursor {
   public:
-    Parser(std::string path, std::vector<Token> tokens, Diagnostics& diags)
-        : path_(std::move(path)), tokens_(std::move(tokens)), diags_(diags) {}
+    using TokenCursor::TokenCursor;
 
     std::unique_ptr<ast::File> Run() {
         auto file = std::make_unique<ast::File>();
@@ -62,27 +59,6 @@ class Parser {
     }
 
   private:
-    const Token& Peek(size_t ahead = 0) const {
-        size_t i = pos_ + ahead;
-        return i < tokens_.size() ? tokens_[i] : tokens_.back();
-    }
-    Token Next() {
-        Token t = Peek();
-        if (pos_ < tokens_.size() - 1) ++pos_;
-        return t;
-    }
-    void Fail(const Token& at, const std::string& message) {
-        std::string found = at.kind == Token::Kind::kEnd ? "end of file" : "'" + at.text + "'";
-        diags_.Error(path_, at.line, message + ", found " + found);
-    }
-    bool Expect(const std::string& text) {
-        Token t = Next();
-        if (t.text != text || t.kind == Token::Kind::kEnd || t.kind == Token::Kind::kString) {
-            Fail(t, "expected '" + text + "'");
-            return false;
-        }
-        return true;
-    }
     bool Name(std::string* out) {
         Token t = Next();
         if (t.kind != Token::Kind::kIdent || t.text.find('.') != std::string::npos) {
@@ -407,20 +383,11 @@ class Parser {
         return true;
     }
 
+    // Long literals may carry an L.
     static bool ParseNumber(std::string text, uint64_t* out) {
         if (!text.empty() && (text.back() == 'L' || text.back() == 'l')) text.pop_back();
-        char* end = nullptr;
-        errno = 0;
-        unsigned long long v = std::strtoull(text.c_str(), &end, 0);
-        if (errno != 0 || end == text.c_str() || *end != '\0') return false;
-        *out = v;
-        return true;
+        return ParseUnsigned(text, out);
     }
-
-    std::string path_;
-    std::vector<Token> tokens_;
-    Diagnostics& diags_;
-    size_t pos_ = 0;
 };
 
 }  // namespace

@@ -15,25 +15,9 @@ std::vector<Token> Lex(const std::string& file, const std::string& s, Diagnostic
     std::vector<Token> out;
     int line = 1;
     size_t i = 0;
-    while (i < s.size()) {
+    while (SkipBlanks(file, s, &i, &line, diags) && i < s.size()) {
         char c = s[i];
-        if (c == '\n') {
-            ++line;
-            ++i;
-        } else if (std::isspace(static_cast<unsigned char>(c))) {
-            ++i;
-        } else if (c == '/' && i + 1 < s.size() && s[i + 1] == '/') {
-            while (i < s.size() && s[i] != '\n') ++i;
-        } else if (c == '/' && i + 1 < s.size() && s[i + 1] == '*') {
-            int start = line;
-            size_t end = s.find("*/", i + 2);
-            if (end == std::string::npos) {
-                diags.Error(file, start, "unterminated comment");
-                break;
-            }
-            for (size_t k = i; k < end; ++k) line += s[k] == '\n';
-            i = end + 2;
-        } else if (IsIdentStart(c) || c == '@') {
+        if (IsIdentStart(c) || c == '@') {
             // Qualified names: a.b.c@1.0::Name stays split at "::" only.
             size_t j = i;
             while (j < s.size() && (IsIdentChar(s[j]) || s[j] == '@' ||

@@ -1,7 +1,5 @@
 #include "hidl/parser.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <functional>
 #include <map>
 
@@ -24,10 +22,9 @@ const std::map<std::string, ast::Builtin>& BuiltinNames() {
     return kNames;
 }
 
-class Parser {
+class Parser : TokenCursor {
   public:
-    Parser(std::string path, std::vector<Token> tokens, Diagnostics& diags)
-        : path_(std::move(path)), tokens_(std::move(tokens)), diags_(diags) {}
+    using TokenCursor::TokenCursor;
 
     std::unique_ptr<ast::File> Run() {
         auto file = std::make_unique<ast::File>();
@@ -72,27 +69,6 @@ class Parser {
     }
 
   private:
-    const Token& Peek(size_t ahead = 0) const {
-        size_t i = pos_ + ahead;
-        return i < tokens_.size() ? tokens_[i] : tokens_.back();
-    }
-    Token Next() {
-        Token t = Peek();
-        if (pos_ < tokens_.size() - 1) ++pos_;
-        return t;
-    }
-    void Fail(const Token& at, const std::string& message) {
-        std::string found = at.kind == Token::Kind::kEnd ? "end of file" : "'" + at.text + "'";
-        diags_.Error(path_, at.line, message + ", found " + found);
-    }
-    bool Expect(const std::string& text) {
-        Token t = Next();
-        if (t.text != text || t.kind == Token::Kind::kEnd) {
-            Fail(t, "expected '" + text + "'");
-            return false;
-        }
-        return true;
-    }
     bool Keyword(const std::string& word) { return Expect(word); }
     bool Name(std::string* out) {
         Token t = Next();
@@ -296,18 +272,8 @@ class Parser {
     }
 
     static bool ParseNumber(const std::string& text, uint64_t* out) {
-        char* end = nullptr;
-        errno = 0;
-        unsigned long long v = std::strtoull(text.c_str(), &end, 0);
-        if (errno != 0 || end == text.c_str() || *end != '\0') return false;
-        *out = v;
-        return true;
+        return ParseUnsigned(text, out);
     }
-
-    std::string path_;
-    std::vector<Token> tokens_;
-    Diagnostics& diags_;
-    size_t pos_ = 0;
 };
 
 }  // namespace

@@ -2,21 +2,11 @@
 
 #include <algorithm>
 
+#include "common/strings.h"
+
 namespace idlc::hidl_cpp {
 
 namespace {
-
-std::string Replace(std::string s, char from, const std::string& to) {
-    std::string out;
-    for (char c : s) {
-        if (c == from) {
-            out += to;
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
 
 std::string BuiltinType(ast::Builtin b) {
     switch (b) {

@@ -1,23 +1,12 @@
 #include "backend/ndk_cpp/names.h"
 
-#include <algorithm>
 #include <limits>
+
+#include "common/strings.h"
 
 namespace idlc::ndk_cpp {
 
 namespace {
-
-std::string Replace(std::string s, char from, const std::string& to) {
-    std::string out;
-    for (char c : s) {
-        if (c == from) {
-            out += to;
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
 
 bool IsScalarBuiltin(const ast::TypeRef& t) {
     return t.kind == ast::TypeRef::Kind::kBuiltin && t.builtin != ast::Builtin::kString;
