@@ -237,10 +237,6 @@ void gr_flip() {
     if (gr_backend) gr_draw = gr_backend->Flip();
 }
 
-void gr_fb_blank(bool blank) {
-    if (gr_backend) gr_backend->Blank(blank);
-}
-
 void gr_fb_blank(bool blank, int index) {
     if (gr_backend) gr_backend->Blank(blank, static_cast<DrmConnector>(index));
 }

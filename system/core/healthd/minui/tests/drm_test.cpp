@@ -289,6 +289,24 @@ TEST_F(DrmTest, AFailedFlipLeavesNoSurfaceUntilTheNextFlip) {
     gr_exit();
 }
 
+TEST_F(DrmTest, TheCoreBlanksEachDisplayThroughTheBackend) {
+    UseFormat("BGRA_8888");
+    kms_ = std::make_unique<FakeKms>(std::vector<FakeCard>{Panels({kEdp, kDsi})});
+    CaptureStdout();
+    ASSERT_EQ(gr_init({GraphicsBackend::DRM}), 0);
+    GetCapturedStdout();
+    EXPECT_TRUE(gr_has_multiple_connectors());
+    kms_->set_crtcs.clear();
+    gr_fb_blank(true, 1);
+    gr_fb_blank(false, 0);
+    ASSERT_EQ(kms_->set_crtcs.size(), 2u);
+    EXPECT_EQ(kms_->set_crtcs[0].crtc, 12u);
+    EXPECT_EQ(kms_->set_crtcs[0].fb, 0u);
+    EXPECT_EQ(kms_->set_crtcs[1].crtc, 11u);
+    EXPECT_EQ(kms_->set_crtcs[1].connectors, std::vector<uint32_t>{31});
+    gr_exit();
+}
+
 TEST_F(DrmTest, ACoreWhoseFirstFlipsFailGivesUp) {
     kms_ = std::make_unique<FakeKms>(std::vector<FakeCard>{SingleDisplayCard(8, 4)});
     kms_->FailCall("drmModePageFlip", 2);

@@ -79,7 +79,6 @@ void gr_exit();
 int gr_fb_width();
 int gr_fb_height();
 void gr_flip();
-void gr_fb_blank(bool blank);
 void gr_fb_blank(bool blank, int index);
 bool gr_has_multiple_connectors();
 void gr_rotate(GRRotation rotation);
