@@ -10,17 +10,16 @@
 
 #include "RegistryLimits.h"
 
+#include "RecordingListener.h"
+
 namespace transport {
 namespace {
 
+using test::RecordingListener;
+using test::Service;
+
 using android::NO_MEMORY;
 using android::OK;
-
-class Service : public LocalObject {};
-class Listener : public RegistrationListener {
-  public:
-    void onRegistration(const std::string&, bool) override {}
-};
 
 // A manager of its own (a process of its own): the suite fills one uid's share.
 class ManagerCapsTest : public testing::ServiceManagerSuite<2> {};
@@ -46,7 +45,7 @@ TEST_F(ManagerCapsTest, NamesAndListenersPerUidAreCappedAndTheLongListComesWhole
     EXPECT_TRUE(std::is_sorted(listed.begin(), listed.end()));
     EXPECT_GT(listed.size() * name(0).size(), 2 * registry::kListPageBytes);
 
-    sp<Listener> listener = new Listener();
+    sp<RecordingListener> listener = new RecordingListener();
     size_t watching = 0;
     while (watching <= registry::kMaxListenersPerUid &&
            (st = registry.registerForNotifications("watch." + std::to_string(watching),

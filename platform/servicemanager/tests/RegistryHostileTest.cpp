@@ -20,8 +20,13 @@
 
 extern char** environ;
 
+#include "RecordingListener.h"
+
 namespace transport {
 namespace {
+
+using test::RecordingListener;
+using test::Service;
 
 using android::DEAD_OBJECT;
 using android::OK;
@@ -32,22 +37,6 @@ constexpr uint32_t kAddCode = 1;
 constexpr uint32_t kListCode = 3;
 constexpr uint32_t kWatchCode = 4;
 constexpr auto kPrompt = 1s;
-
-class Service : public LocalObject {};
-
-class Listener : public RegistrationListener {
-  public:
-    void onRegistration(const std::string& name, bool preexisting) override {
-        std::lock_guard<std::mutex> lock(mutex);
-        seen.emplace_back(name, preexisting);
-    }
-    size_t count() {
-        std::lock_guard<std::mutex> lock(mutex);
-        return seen.size();
-    }
-    std::mutex mutex;
-    std::vector<std::pair<std::string, bool>> seen;
-};
 
 template <typename F>
 std::chrono::steady_clock::duration timed(F f) {
@@ -170,7 +159,7 @@ TEST_F(ManagerUnderAttackTest, ObjectsAndListenersOfDeadProcessesAreRefused) {
 }
 
 TEST_F(ManagerUnderAttackTest, AListenerRegisteredTwiceForANameHearsOnce) {
-    sp<Listener> listener = new Listener();
+    sp<RecordingListener> listener = new RecordingListener();
     for (int i = 0; i < 20; ++i) {
         ASSERT_EQ(registry_.registerForNotifications("svc.twice", listener), OK);
     }

@@ -16,8 +16,13 @@
 
 #include "PeerProcess.h"
 
+#include "RecordingListener.h"
+
 namespace transport {
 namespace {
+
+using test::RecordingListener;
+using test::Service;
 
 using android::BAD_VALUE;
 using android::OK;
@@ -26,22 +31,6 @@ using namespace std::chrono_literals;
 using testing::eventually;
 
 constexpr uid_t kNobody = 65534;
-
-class Service : public LocalObject {};
-
-class Listener : public RegistrationListener {
-  public:
-    void onRegistration(const std::string& name, bool preexisting) override {
-        std::lock_guard<std::mutex> lock(mutex);
-        seen.emplace_back(name, preexisting);
-    }
-    std::vector<std::pair<std::string, bool>> snapshot() {
-        std::lock_guard<std::mutex> lock(mutex);
-        return seen;
-    }
-    std::mutex mutex;
-    std::vector<std::pair<std::string, bool>> seen;
-};
 
 class RegistryTest : public testing::ServiceManagerSuite<2> {
   protected:
@@ -120,7 +109,7 @@ TEST_F(RegistryTest, GetWaitsForAServiceThatArrivesLater) {
 }
 
 TEST_F(RegistryTest, ListenersHearOfRegistrationsAndListShowsLiveOnes) {
-    sp<Listener> early = new Listener();
+    sp<RecordingListener> early = new RecordingListener();
     ASSERT_EQ(registry_.registerForNotifications("svc.notify", early), OK);
     {
         test::PeerProcess peer("svc.notify", 1);
@@ -128,7 +117,7 @@ TEST_F(RegistryTest, ListenersHearOfRegistrationsAndListShowsLiveOnes) {
         EXPECT_TRUE(eventually([&] { return early->snapshot().size() == 1; }));
         EXPECT_EQ(early->snapshot()[0], std::make_pair(std::string("svc.notify"), false));
 
-        sp<Listener> late = new Listener();
+        sp<RecordingListener> late = new RecordingListener();
         ASSERT_EQ(registry_.registerForNotifications("svc.notify", late), OK);
         EXPECT_TRUE(eventually([&] { return late->snapshot().size() == 1; }));
         EXPECT_EQ(late->snapshot()[0], std::make_pair(std::string("svc.notify"), true));
