@@ -6,11 +6,10 @@
 #include <hidl/testing/process_helpers.h>
 #include <hidlmemory/mapping.h>
 #include <sys/mman.h>
+#include <transport/testing/RawPeer.h>
 #include <unistd.h>
 
 #include <cstring>
-
-#include <transport/testing/RawPeer.h>
 
 #include "platform/log/capture.h"
 #include "testiface/ITestService.h"
@@ -166,8 +165,7 @@ TEST_F(AllocatorTest, TenThousandMalformedFramesLeaveItServingAndUnchanged) {
     allocate(4096);  // this thread's lane is part of the baseline
     const size_t fds = quietDescriptors(pid);
     const size_t rss = residentKiB(pid);
-    EXPECT_EQ(sendMalformedFrames(path, allocator.id, kAllocate, 530),
-              std::vector<std::string>{});
+    EXPECT_EQ(sendMalformedFrames(path, allocator.id, kAllocate, 530), std::vector<std::string>{});
     hidl_memory memory = allocate(4096);
     EXPECT_EQ(memory.size(), 4096u);
     EXPECT_LE(descriptorsSettleTo(pid, fds), fds);

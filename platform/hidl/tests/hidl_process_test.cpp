@@ -349,8 +349,7 @@ TEST(HidlNotificationTest, ExistingDuplicateAndDeadListeners) {
     pid_t doomed = fork();
     if (doomed == 0) {
         bool ok = ::android::hardware::defaultServiceManager()
-                      ->registerForNotifications(ITestService::descriptor, instance,
-                                                 new Notified())
+                      ->registerForNotifications(ITestService::descriptor, instance, new Notified())
                       .withDefault(false);
         char byte = ok ? 1 : 0;
         (void)!write(ready[1], &byte, 1);

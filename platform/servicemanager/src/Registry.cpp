@@ -203,8 +203,8 @@ void Registry::notifierLoop() {
         Message data;
         registry::writeString(&data.data, notice.name);
         data.data.push_back(notice.preexisting ? 1 : 0);
-        status_t st = notice.listener->transact(registry::kOnRegistration, data, nullptr,
-                                                kFlagOneway);
+        status_t st =
+            notice.listener->transact(registry::kOnRegistration, data, nullptr, kFlagOneway);
         std::vector<sp<Object>> released;
         lock.lock();
         if (st != OK) {

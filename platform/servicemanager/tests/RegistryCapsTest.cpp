@@ -8,9 +8,8 @@
 
 #include <algorithm>
 
-#include "RegistryLimits.h"
-
 #include "RecordingListener.h"
+#include "RegistryLimits.h"
 
 namespace transport {
 namespace {

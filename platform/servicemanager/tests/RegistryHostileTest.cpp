@@ -86,8 +86,7 @@ TEST_F(ManagerUnderAttackTest, AListenerThatAcceptsNothingHoldsUpNobody) {
 
     RawConnection lane(managerPath());
     ASSERT_TRUE(lane.ok() && lane.greet());
-    const std::vector<std::string> names = {"svc.deaf.a", "svc.deaf.b", "svc.deaf.c",
-                                            "svc.deaf.d"};
+    const std::vector<std::string> names = {"svc.deaf.a", "svc.deaf.b", "svc.deaf.c", "svc.deaf.d"};
     for (int i = 0; i < 20; ++i) {
         for (const auto& name : names) {
             RawMessage reply;

@@ -15,7 +15,6 @@
 #include <thread>
 
 #include "PeerProcess.h"
-
 #include "RecordingListener.h"
 
 namespace transport {

@@ -16,9 +16,8 @@
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <transport/ProcessState.h>
-#include <unistd.h>
-
 #include <transport/testing/RawPeer.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>

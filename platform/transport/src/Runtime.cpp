@@ -832,8 +832,7 @@ void Runtime::pauseListening(int error) {
     // would wake every pool thread for as long as the limit holds.
     epoll_ctl(epollFd_.get(), EPOLL_CTL_DEL, listenFd_.get(), nullptr);
     if (listenBackoffMs_ == 0) {
-        ALOGW("cannot accept connections (%s); pausing while serving the others",
-              strerror(error));
+        ALOGW("cannot accept connections (%s); pausing while serving the others", strerror(error));
         listenBackoffMs_ = kAcceptBackoffFirstMs;
     } else {
         listenBackoffMs_ = std::min(listenBackoffMs_ * 2, kAcceptBackoffMaxMs);

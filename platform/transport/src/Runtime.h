@@ -94,7 +94,7 @@ struct Peer {
     std::atomic<bool> dead{false};
     std::mutex mutex;  // guards what follows
     std::shared_ptr<Connection> controlOut;
-    pid_t pid = 0;  // learnt from the control connection
+    pid_t pid = 0;                           // learnt from the control connection
     std::vector<std::weak_ptr<Lane>> lanes;  // this process's lanes to the peer
 };
 

@@ -206,8 +206,8 @@ status_t receiveAvailable(int fd, PartialMessage* p) {
         // header told how long it is.
         thread_local std::unique_ptr<uint8_t[]> scratch(new uint8_t[kMaxFragmentBody]);
         iovec iov[2] = {{head, sizeof(head)}, {scratch.get(), kMaxFragmentBody}};
-        ssize_t n = receiveFragment(fd, iov, 2, MSG_DONTWAIT, &out->fds, &out->credentials,
-                                    &truncated);
+        ssize_t n =
+            receiveFragment(fd, iov, 2, MSG_DONTWAIT, &out->fds, &out->credentials, &truncated);
         if (n == 0) return DEAD_OBJECT;
         if (n < 0) return (errno == EAGAIN) ? android::WOULD_BLOCK : DEAD_OBJECT;
         if (truncated) return BAD_VALUE;

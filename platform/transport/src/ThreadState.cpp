@@ -1,7 +1,5 @@
 #include "ThreadState.h"
 
-#include "Runtime.h"
-
 #include <pthread.h>
 #include <transport/CallingContext.h>
 #include <transport/ProcessState.h>
@@ -10,6 +8,8 @@
 #include <atomic>
 #include <mutex>
 #include <set>
+
+#include "Runtime.h"
 
 namespace transport::detail {
 

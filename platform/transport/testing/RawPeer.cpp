@@ -4,8 +4,8 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <string.h>
-#include <sys/random.h>
 #include <sys/epoll.h>
+#include <sys/random.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -224,8 +224,7 @@ bool RawConnection::receive(RawMessage* out, int timeoutMs) {
 }
 
 bool RawConnection::call(uint64_t target, uint32_t code, const std::vector<uint8_t>& data,
-                         RawMessage* reply, const std::vector<RawObject>& objects,
-                         int timeoutMs) {
+                         RawMessage* reply, const std::vector<RawObject>& objects, int timeoutMs) {
     RawHeader h;
     h.kind = kRawTransaction;
     h.code = code;
@@ -277,8 +276,8 @@ std::vector<std::string> sendMalformedFrames(const std::string& path, uint64_t t
         h.dataSize = 100;  // carries 10
         cases.push_back({"size past the frame", true, {fragment0(h, 10)}, kClosed});
         h.dataSize = (16u << 20) + 1;
-        cases.push_back({"size past the message limit", true, {fragment0(h, kRawFragmentBody)},
-                         kClosed});
+        cases.push_back(
+            {"size past the message limit", true, {fragment0(h, kRawFragmentBody)}, kClosed});
         h = call;
         h.objectCount = 2;
         h.objectTableSize = 9;

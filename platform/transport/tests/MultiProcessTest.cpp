@@ -153,8 +153,8 @@ TEST_F(MultiProcessTest, PayloadsOfEverySizeRoundTripByteForByte) {
     ASSERT_NE(b.object(), nullptr);
     sp<Counter> local = new Counter();
     const size_t k64 = 64 * 1024;
-    for (size_t bytes : {size_t{0}, size_t{1}, k64 - 1, k64, k64 + 1, size_t{1} << 20,
-                         kMaxMessageBytes}) {
+    for (size_t bytes :
+         {size_t{0}, size_t{1}, k64 - 1, k64, k64 + 1, size_t{1} << 20, kMaxMessageBytes}) {
         SCOPED_TRACE(bytes);
         Message request, reply;
         request.data.resize(bytes);

@@ -12,10 +12,10 @@
 
 #include <atomic>
 #include <chrono>
-#include <thread>
 #include <functional>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "TestProtocol.h"

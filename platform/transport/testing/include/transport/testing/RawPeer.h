@@ -89,9 +89,8 @@ class RawConnection {
     // frame that is not a message.
     bool receive(RawMessage* out, int timeoutMs = 5000);
     // A two-way call on a greeted lane; false when no reply came.
-    bool call(uint64_t target, uint32_t code, const std::vector<uint8_t>& data,
-              RawMessage* reply, const std::vector<RawObject>& objects = {},
-              int timeoutMs = 5000);
+    bool call(uint64_t target, uint32_t code, const std::vector<uint8_t>& data, RawMessage* reply,
+              const std::vector<RawObject>& objects = {}, int timeoutMs = 5000);
     // True when the other side closed the connection within `timeoutMs`
     // (what it still sent is read and discarded).
     bool closedByPeer(int timeoutMs = 5000);
