@@ -1,13 +1,10 @@
 // The frame decoder refuses every malformed fragment, and a real peer closes
 // the connection of a sender of bad frames while it keeps serving others.
 
-#include <dirent.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <servicemanager/testing/ServiceManagerSuite.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <transport/ProcessState.h>
+#include <transport/testing/RawPeer.h>
 #include <unistd.h>
 
 #include <string>
@@ -201,38 +198,6 @@ TEST(FrameTest, ObjectTablesDecodeOnlyWhenConsistent) {
 
 class BadFrameTest : public testing::ServiceManagerSuite<0> {};
 
-std::string socketOf(const std::string& dir, pid_t pid) {
-    std::string prefix = "p" + std::to_string(pid) + "-";
-    std::string found;
-    if (DIR* d = opendir(dir.c_str())) {
-        while (dirent* e = readdir(d)) {
-            if (std::string(e->d_name).rfind(prefix, 0) == 0) found = dir + "/" + e->d_name;
-        }
-        closedir(d);
-    }
-    return found;
-}
-
-int connectRaw(const std::string& path) {
-    int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    memcpy(addr.sun_path, path.c_str(), path.size() + 1);
-    if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0) {
-        close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-// True when the peer closed the connection within 5 s.
-bool peerClosed(int fd) {
-    pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, 5000) <= 0) return false;
-    char byte;
-    return recv(fd, &byte, 1, MSG_DONTWAIT) <= 0;
-}
-
 std::vector<uint8_t> hello(const std::string& key) {
     FrameHeader h;
     h.kind = FrameKind::kHello;
@@ -247,8 +212,9 @@ TEST_F(BadFrameTest, PeerClosesConnectionsThatSendBadFramesAndKeepsServing) {
     ASSERT_TRUE(manager()->ok());
     test::PeerProcess b("peer.badframes", 2);
     ASSERT_NE(b.object(), nullptr);
-    const std::string path = socketOf(manager()->directory(), b.pid());
-    ASSERT_FALSE(path.empty());
+    const testing::RawObject found = testing::rawLookup(manager()->directory(), "peer.badframes");
+    ASSERT_NE(found.id, 0u);
+    const std::string path = manager()->directory() + "/" + found.key;
     const std::string ownKey = "p" + std::to_string(getpid()) + "-0123456789abcdef";
 
     struct Case {
@@ -275,11 +241,10 @@ TEST_F(BadFrameTest, PeerClosesConnectionsThatSendBadFramesAndKeepsServing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        int fd = connectRaw(path);
-        ASSERT_GE(fd, 0);
-        for (const auto& f : c.frames) send(fd, f.data(), f.size(), MSG_NOSIGNAL);
-        EXPECT_TRUE(peerClosed(fd));
-        close(fd);
+        testing::RawConnection connection(path);
+        ASSERT_TRUE(connection.ok());
+        for (const auto& f : c.frames) connection.sendFragment(f);
+        EXPECT_TRUE(connection.closedByPeer());
     }
     Message request, reply;
     request.data = {9, 8, 7};
