@@ -25,7 +25,8 @@ struct Sized {
     BitmapStorage storage;
     explicit Sized(int64_t packets) {
         pictra::VxLayoutBuilder b(&layout, &storage);
-        b.writeKeyValuePair("k", std::string(size_t(packets) * pictra::kVxPacketCapacity - 16, 'x'));
+        b.writeKeyValuePair("k",
+                            std::string(size_t(packets) * pictra::kVxPacketCapacity - 16, 'x'));
         b.build();
     }
 };
@@ -98,7 +99,8 @@ void BM_Build(benchmark::State& state) {
     for (uint32_t g = 0; g * 10 < count; ++g) {
         std::vector<uint32_t> children;
         for (uint32_t i = g * 10; i < std::min(count, g * 10 + 10); ++i) {
-            builder.AddResource(Resources::LayoutResource(Rect(10000 + i, i % 3 ? 1100 : 1101, 1100)));
+            builder.AddResource(
+                Resources::LayoutResource(Rect(10000 + i, i % 3 ? 1100 : 1101, 1100)));
             children.push_back(10000 + i);
         }
         builder.AddResource(Resources::LayoutResource(Group(100 + g, children, 1100, 1100)));

@@ -112,8 +112,12 @@ uint32_t PictraLayoutBuilder::VisitRoundRectShape(const V2_0::RoundRectShape& re
 pictra::VxBitmap PictraLayoutBuilder::MakeBitmap(
     const Resources::SharedMemoryResource<V2_0::BitmapDrawable>& r) {
     const V2_0::Bitmap& b = r.record.bitmap;
-    return {r.memory->address, b.rowBytes, static_cast<uint16_t>(b.width),
-            static_cast<uint16_t>(b.height), DrawableColorType(b.format), r.record.id};
+    return {r.memory->address,
+            b.rowBytes,
+            static_cast<uint16_t>(b.width),
+            static_cast<uint16_t>(b.height),
+            DrawableColorType(b.format),
+            r.record.id};
 }
 
 void PictraLayoutBuilder::WriteXCenterChildWrapper(uint32_t id, const std::string& opName) {
@@ -183,7 +187,8 @@ uint32_t PictraLayoutBuilder::VisitStaticText(const V2_0::StaticText& text) {
         return kFailed;
     }
     std::vector<pictra::VxPoint> points(count);
-    for (size_t i = 0; i < count; ++i) points[i] = {text.positions[2 * i], text.positions[2 * i + 1]};
+    for (size_t i = 0; i < count; ++i)
+        points[i] = {text.positions[2 * i], text.positions[2 * i + 1]};
     auto blob = pictra::VxTextBlob::MakeFromPosText(glyphs.data(), count, points.data(), *font);
 
     if (color && !resources.IsReferencedInBinding(text.id) && !xCenter.active) {
@@ -326,8 +331,8 @@ uint32_t PictraLayoutBuilder::VisitRotationGroup(const V2_0::RotationGroup& grou
         float c = std::cos(a), s = std::sin(a);
         if (std::fabs(c) < 0.00024414063f) c = 0;
         if (std::fabs(s) < 0.00024414063f) s = 0;
-        builder->getCanvas()->concat(pictra::VxMatrix::MakeAll(
-            c, -s, *px * (1 - c) + *py * s, s, c, *py * (1 - c) - *px * s, 0, 0, 1));
+        builder->getCanvas()->concat(pictra::VxMatrix::MakeAll(c, -s, *px * (1 - c) + *py * s, s, c,
+                                                               *py * (1 - c) - *px * s, 0, 0, 1));
     } else {
         const std::string name = NextOpName();
         auto Px = GetOrCreatePropertyExprString(px, group.pivotX);

@@ -59,7 +59,7 @@ const char* UnarySymbol(V2_0::UnaryOperationType type) {
     return "";
 }
 
-const char* const kBinarySymbols[] = {"&&", "||", "+",  "-",  "*",  "/",  "%",
+const char* const kBinarySymbols[] = {"&&", "||", "+",  "-",  "*",  "/", "%",
                                       "<",  ">",  "<=", ">=", "==", "!="};
 
 }  // namespace
@@ -205,9 +205,10 @@ std::optional<std::string> PictraExpressionGenerator::Expand(
     auto a = k ? GenerateExpression(context, t.trueValue) : std::nullopt;
     auto b = a ? GenerateExpression(context, t.falseValue) : std::nullopt;
     if (!k || !a || !b) {
-        ALOGE("Error generating Pictra expression for ternop id %u; arg expression generation "
-              "failed",
-              t.id);
+        ALOGE(
+            "Error generating Pictra expression for ternop id %u; arg expression generation "
+            "failed",
+            t.id);
         return std::nullopt;
     }
     return "(" + *k + ") ? (" + *a + ") : (" + *b + ")";

@@ -67,7 +67,8 @@ uint32_t PictraLayoutBuilder::Visit(const Resources::LayoutResource& resource) {
     return std::visit(
         [this](const auto& r) -> uint32_t {
             using T = std::decay_t<decltype(r)>;
-            if constexpr (std::is_same_v<T, Resources::SharedMemoryResource<V2_0::BitmapDrawable>>) {
+            if constexpr (std::is_same_v<T,
+                                         Resources::SharedMemoryResource<V2_0::BitmapDrawable>>) {
                 return VisitBitmapDrawable(r);
             } else if constexpr (std::is_same_v<T, V2_0::ArcPath>) {
                 return VisitArcPath(r);

@@ -24,7 +24,8 @@ class LayoutTransmission {
     explicit LayoutTransmission(ServiceClock& clock) : clock_(clock) {}
 
     ServiceStatus SendLayout(const pictra::VxLayout& layout,
-                             const pictra::VxBitmapStorage& bitmapStorage, RenderServiceRPC& render);
+                             const pictra::VxBitmapStorage& bitmapStorage,
+                             RenderServiceRPC& render);
     void ClearLastSendComplete() { lastSendComplete = false; }
 
     uint32_t PacketCount() const { return packetCount; }

@@ -50,7 +50,7 @@ class PictraLayoutBuilder {
                                                              const V2_0::BindingPtr& binding);
     // The paint, and whether its colour is bound.
     std::pair<pictra::VxPaint, bool> ShapeParamToPaint(const V2_0::ShapeParam& shape,
-                                                        V2_0::EndCapStyle endCap) const;
+                                                       V2_0::EndCapStyle endCap) const;
     std::optional<pictra::VxFont> FontParamToFont(const V2_0::FontParam& font) const;
 
   private:
@@ -113,7 +113,6 @@ class PictraLayoutBuilder {
 
 // A text copied into a fixed field without a terminating zero; false (after
 // "string field %s exceeds max dst size") when it does not fit.
-bool CopyString(const std::string& text, char* destination, size_t capacity,
-                const char* fieldName);
+bool CopyString(const std::string& text, char* destination, size_t capacity, const char* fieldName);
 
 }  // namespace vendor::vantor_quorvel::displayoffload::implementation

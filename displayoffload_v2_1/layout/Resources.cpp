@@ -46,7 +46,8 @@ std::shared_ptr<Resources::SharedMemoryWrapper> Resources::mapBitmap(uint32_t id
         ALOGE("Insufficient size for ashmem-backed HIDL memory %d", logId);
         return nullptr;
     }
-    if (uint64_t{bitmap.rowBytes} < uint64_t{bitmap.width} * DrawableBytesPerElement(bitmap.format)) {
+    if (uint64_t{bitmap.rowBytes} <
+        uint64_t{bitmap.width} * DrawableBytesPerElement(bitmap.format)) {
         ALOGE("Invalid row bytes for ashmem-backed HIDL memory %d", logId);
         return nullptr;
     }
@@ -66,8 +67,10 @@ std::shared_ptr<Resources::SharedMemoryWrapper> Resources::mapBitmap(uint32_t id
 }
 
 bool Resources::SpriteSheetFits(const V2_0::GlyphSpritesResource& s) {
-    const uint64_t bpe = static_cast<uint64_t>(pictra::VxBytesPerElement(SpriteColorType(s.bitmap.format)));
-    if (s.bitmap.height > s.glyphHeight || uint64_t{s.glyphCount} * s.glyphWidth * bpe > s.bitmap.rowBytes) {
+    const uint64_t bpe =
+        static_cast<uint64_t>(pictra::VxBytesPerElement(SpriteColorType(s.bitmap.format)));
+    if (s.bitmap.height > s.glyphHeight ||
+        uint64_t{s.glyphCount} * s.glyphWidth * bpe > s.bitmap.rowBytes) {
         ALOGE("Invalid glyph sprite sheet for id %d", static_cast<int>(s.id));
         return false;
     }
@@ -121,14 +124,20 @@ void Resources::AddBitmapTypeface(SharedMemoryResource<V2_0::GlyphSpritesResourc
         }
         entry.sprites.memory->Unmap();
         t.cellWidth = static_cast<uint16_t>(padded);
-        t.bitmap = {entry.repacked.data(), static_cast<uint32_t>(rowBytes),
-                    static_cast<uint16_t>(stripWidth), static_cast<uint16_t>(r.bitmap.height),
-                    colorType, 0};
+        t.bitmap = {entry.repacked.data(),
+                    static_cast<uint32_t>(rowBytes),
+                    static_cast<uint16_t>(stripWidth),
+                    static_cast<uint16_t>(r.bitmap.height),
+                    colorType,
+                    0};
     } else {
         t.cellWidth = r.glyphWidth;
-        t.bitmap = {entry.sprites.memory->address, r.bitmap.rowBytes,
-                    static_cast<uint16_t>(r.bitmap.width), static_cast<uint16_t>(r.bitmap.height),
-                    colorType, 0};
+        t.bitmap = {entry.sprites.memory->address,
+                    r.bitmap.rowBytes,
+                    static_cast<uint16_t>(r.bitmap.width),
+                    static_cast<uint16_t>(r.bitmap.height),
+                    colorType,
+                    0};
     }
     entry.nullTypeface = pictra::VxTypeface::MakeNull();
     t.glyphHeight = r.glyphHeight;

@@ -59,9 +59,9 @@ class Resources {
         std::variant<SharedMemoryResource<V2_0::BitmapDrawable>, V2_0::ArcPath, V2_0::DynamicText,
                      V2_0::LinePath, V2_0::RectShape, V2_0::RoundRectShape, V2_0::RotationGroup,
                      V2_0::SpriteStringDrawable, V2_0::StaticText, V2_0::TranslationGroup>;
-    using BindingResource = std::variant<V2_0::BinaryOperation, V2_0::OffloadMetric,
-                                         V2_0::Primitive, V2_0::TernaryOperation,
-                                         V2_0::UnaryOperation>;
+    using BindingResource =
+        std::variant<V2_0::BinaryOperation, V2_0::OffloadMetric, V2_0::Primitive,
+                     V2_0::TernaryOperation, V2_0::UnaryOperation>;
     using Resource = std::variant<LayoutResource, BindingResource>;
 
     // Maps a client's bitmap read-only; null (after an error line) when its

@@ -2,7 +2,6 @@
 // along a circle, a centred row, a background bitmap, layout annotations.
 
 #include <log/log.h>
-
 #include <pictra/VxCpuSurface.h>
 
 #include <cstring>
@@ -123,7 +122,8 @@ uint32_t PictraLayoutBuilder::BuildArcText(const V2_0::TranslationGroup& group,
             ALOGE("Error building arc text %u: visit child %u failed", group.id, id);
             return 4;
         }
-        infos.push_back(pictra::TextOpInfo::MakeSimpleText(parts.font, parts.paint, 32, parts.name));
+        infos.push_back(
+            pictra::TextOpInfo::MakeSimpleText(parts.font, parts.paint, 32, parts.name));
     }
     builder->writeCircularText(infos.data(), infos.size(),
                                {*cx, *cy, *radius, *anchor, *ccw, *alignment, 0});

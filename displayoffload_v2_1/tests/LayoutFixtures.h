@@ -110,8 +110,7 @@ inline V2_0::CustomResource Custom(uint32_t id,
     c.pairs.resize(pairs.size());
     for (size_t i = 0; i < pairs.size(); ++i) {
         c.pairs[i].key = pairs[i].first;
-        c.pairs[i].value =
-            std::vector<uint8_t>(pairs[i].second.begin(), pairs[i].second.end());
+        c.pairs[i].value = std::vector<uint8_t>(pairs[i].second.begin(), pairs[i].second.end());
     }
     return c;
 }

@@ -153,8 +153,9 @@ TEST(ExpressionGenerator, ExpansionFailures) {
         {10, "Cycle detected in DisplayOffload expression"},
         {12, "Error generating Pictra expression: no notation for binop type"},
         {13, "Error generating Pictra expression for ternop id 13; unsupported op"},
-        {14, "Error generating Pictra expression for ternop id 14; arg expression generation "
-             "failed"},
+        {14,
+         "Error generating Pictra expression for ternop id 14; arg expression generation "
+         "failed"},
         {99, "Error generating Pictra expression for binding 99: resource not found"},
     };
     for (const auto& [id, line] : cases) {

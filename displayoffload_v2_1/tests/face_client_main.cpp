@@ -24,8 +24,8 @@ int main(int argc, char** argv) {
         }
         size_t failed = 0;
         for (const auto& c : calls) failed += c.status != V2_0::Status::SUCCESS;
-        out << "push " << calls.size() << " calls, " << failed << " failed, "
-            << calls.back().method << " " << static_cast<uint32_t>(calls.back().status) << "\n";
+        out << "push " << calls.size() << " calls, " << failed << " failed, " << calls.back().method
+            << " " << static_cast<uint32_t>(calls.back().status) << "\n";
     }
     return 0;
 }

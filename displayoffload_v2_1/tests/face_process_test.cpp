@@ -92,13 +92,14 @@ TEST(DisplayOffloadFace, AClientsFaceReachesTheMcuAsALayout) {
     EXPECT_THAT(Starting(lines, "bitmap"), ElementsAre(HasSubstr("16x16 type=4 pixels=1024")));
     // The x-center row's own expressions come first, then one per bound
     // value in the order of the binding ids (hour, minute, steps, sweep).
-    EXPECT_THAT(Starting(lines, "expression"),
-                ElementsAre("expression {101} type=9 \"measureWidth(\\\"op2\\\")\"",
-                            "expression {102} type=9 "
-                            "\"120.000000-(measureWidth(\\\"op2\\\")+measureWidth(\\\"op4\\\"))/2\"",
-                            "expression {97} type=3 \"{0}\"", "expression {99} type=3 \"{1}\"",
-                            "expression {103} type=3 \"{5}\"",
-                            "expression {96} type=8 \"({2})*(6.000000e+00)\""));
+    EXPECT_THAT(
+        Starting(lines, "expression"),
+        ElementsAre("expression {101} type=9 \"measureWidth(\\\"op2\\\")\"",
+                    "expression {102} type=9 "
+                    "\"120.000000-(measureWidth(\\\"op2\\\")+measureWidth(\\\"op4\\\"))/2\"",
+                    "expression {97} type=3 \"{0}\"", "expression {99} type=3 \"{1}\"",
+                    "expression {103} type=3 \"{5}\"",
+                    "expression {96} type=8 \"({2})*(6.000000e+00)\""));
     EXPECT_THAT(Starting(lines, "formatted"),
                 ElementsAre("formatted {98} from {97} pad=2 precision=0 width=0 option=0",
                             "formatted {100} from {99} pad=2 precision=0 width=0 option=0",

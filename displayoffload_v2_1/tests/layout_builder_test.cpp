@@ -72,8 +72,8 @@ struct Tree {
 TEST(LayoutBuilder, RecordsShapesGroupsAndTheirBindings) {
     Tree t;
     t.Add(Metric(2000, "time.sec.deg"));
-    t.Add(Rect(10, 1105, 1102));               // constant: unnamed
-    t.Add(Arc(11, 1105, 1100, 2000));          // bound sweep: named, type 11 only
+    t.Add(Rect(10, 1105, 1102));       // constant: unnamed
+    t.Add(Arc(11, 1105, 1100, 2000));  // bound sweep: named, type 11 only
     V2_0::RotationGroup rotation{};
     rotation.id = 12;
     rotation.visibility = Ptr(kVisible, 1);
@@ -82,7 +82,7 @@ TEST(LayoutBuilder, RecordsShapesGroupsAndTheirBindings) {
     rotation.pivotY = Ptr(1103);
     rotation.rotation = Ptr(1104);
     t.Add(rotation);
-    t.Add(Group(13, {10}, 1100, 1100));        // (0, 0): no op
+    t.Add(Group(13, {10}, 1100, 1100));  // (0, 0): no op
     t.Add(Group(1, {13, 11, 12}, 1101, 1100));
     ASSERT_EQ(t.builder.Build(1), 0u);
     const auto lines = Only(Dump(t.builder), "");
@@ -92,8 +92,8 @@ TEST(LayoutBuilder, RecordsShapesGroupsAndTheirBindings) {
                             "op arc name=\"op0\" (0,0,50,50) start=0 sweep=0 center=0 "
                             "color=#ff0000ff stroke=2 flags=0x23",
                             "op save", "op concat [0 -1 30; 1 0 10; 0 0 1]",
-                            "op rect (0,0,50,10) color=#ff0000ff stroke=2 flags=0x21",
-                            "op restore", "op restore"));
+                            "op rect (0,0,50,10) color=#ff0000ff stroke=2 flags=0x21", "op restore",
+                            "op restore"));
     EXPECT_THAT(Only(lines, "binding"), ElementsAre("binding \"op0\".sweep = {96}"));
     EXPECT_THAT(Only(lines, "expression"), ElementsAre("expression {96} type=8 \"({2}*6 - 90)\""));
     EXPECT_THAT(Only(lines, "locale"),
@@ -115,13 +115,12 @@ TEST(LayoutBuilder, BoundRotationWritesItsMatrixAsExpressions) {
     const std::string co = "cos({96}*PI/180.0)", si = "sin({96}*PI/180.0)";
     EXPECT_THAT(
         Only(Dump(t.builder), "expression"),
-        ElementsAre("expression {97} type=9 \"" + co + "\"",
-                    "expression {98} type=9 \"-" + si + "\"",
-                    "expression {99} type=9 \"20.000000*" + si + "+10.000000*(1-" + co + ")\"",
-                    "expression {100} type=9 \"" + co + "\"",
-                    "expression {101} type=9 \"" + si + "\"",
-                    "expression {102} type=9 \"10.000000*-" + si + "+20.000000*(1-" + co + ")\"",
-                    "expression {96} type=8 \"(({0} + {1}/60.0)*30.0 - 90.0)\""));
+        ElementsAre(
+            "expression {97} type=9 \"" + co + "\"", "expression {98} type=9 \"-" + si + "\"",
+            "expression {99} type=9 \"20.000000*" + si + "+10.000000*(1-" + co + ")\"",
+            "expression {100} type=9 \"" + co + "\"", "expression {101} type=9 \"" + si + "\"",
+            "expression {102} type=9 \"10.000000*-" + si + "+20.000000*(1-" + co + ")\"",
+            "expression {96} type=8 \"(({0} + {1}/60.0)*30.0 - 90.0)\""));
     EXPECT_THAT(Only(Dump(t.builder), "binding"),
                 ElementsAre("binding \"op0\".scaleX = {97}", "binding \"op0\".skewX = {98}",
                             "binding \"op0\".transX = {99}", "binding \"op0\".scaleY = {100}",
@@ -153,7 +152,8 @@ TEST(LayoutBuilder, ThePropertyAfterTheLastFails) {
     LogCapture log(LogCapture::Echo::kSilent);
     EXPECT_EQ(t.builder.Build(1), 4u);
     const auto texts = log.Texts();
-    EXPECT_THAT(texts, Contains("Cannot generate Pictra property; max number of properties exceeded."));
+    EXPECT_THAT(texts,
+                Contains("Cannot generate Pictra property; max number of properties exceeded."));
     EXPECT_THAT(texts, Contains("Error building layout: exhausted max property count"));
     EXPECT_THAT(texts, Contains("Error building resource 394: failed to create binding"));
     // 384 still fit.
@@ -179,7 +179,11 @@ TEST(LayoutBuilder, FailuresAndTheirResults) {
              t.Add(r);
          },
          4u, "Error building layout: unimplemented visibility"},
-        {"cycle", [](Tree& t) { t.Add(Group(1, {2}, 1101, 1100)); t.Add(Group(2, {1}, 1101, 1100)); },
+        {"cycle",
+         [](Tree& t) {
+             t.Add(Group(1, {2}, 1101, 1100));
+             t.Add(Group(2, {1}, 1101, 1100));
+         },
          1u, "Cycle detected in layout, aborting"},
         {"self child", [](Tree& t) { t.Add(Group(1, {1}, 1101, 1100)); }, 1u,
          "Cycle detected in layout, aborting"},
@@ -264,10 +268,11 @@ TEST(LayoutBuilder, XCenterGroupMeasuresItsChildren) {
     t.Add(Group(1, {5, 10, 11}, 1120, 1103));
     ASSERT_EQ(t.builder.Build(1), 0u);
     const auto lines = Dump(t.builder);
-    EXPECT_THAT(Only(lines, "expression"),
-                ElementsAre("expression {96} type=9 \"measureWidth(\\\"op1\\\")\"",
-                            "expression {97} type=9 "
-                            "\"120.000000-(measureWidth(\\\"op1\\\")+measureWidth(\\\"op3\\\"))/2\""));
+    EXPECT_THAT(
+        Only(lines, "expression"),
+        ElementsAre("expression {96} type=9 \"measureWidth(\\\"op1\\\")\"",
+                    "expression {97} type=9 "
+                    "\"120.000000-(measureWidth(\\\"op1\\\")+measureWidth(\\\"op3\\\"))/2\""));
     EXPECT_THAT(Only(lines, "binding"),
                 ElementsAre("binding \"op4\".transX = {96}", "binding \"op0\".transX = {97}"));
     EXPECT_THAT(Only(lines, "op concat"),
@@ -304,8 +309,11 @@ TEST(LayoutBuilder, DynamicTextFormatsItsNumberAndArcTextLaysItOut) {
         memcpy(&w, &f, 4);
         return std::string{char(w >> 24), char(w >> 16), char(w >> 8), char(w)};
     };
-    t.Add(Custom(5, {{"experimental-arc-text", ""}, {"radius", word(100)}, {"anchorDeg", word(-90)},
-                     {"alignment", "center"}, {"direction", "ccw"}}));
+    t.Add(Custom(5, {{"experimental-arc-text", ""},
+                     {"radius", word(100)},
+                     {"anchorDeg", word(-90)},
+                     {"alignment", "center"},
+                     {"direction", "ccw"}}));
     t.Add(Group(2, {5, 20}, 1105, 1105));
     t.Add(Group(1, {20, 2}, 1100, 1100));
     ASSERT_EQ(t.builder.Build(1), 0u);
@@ -323,8 +331,11 @@ TEST(LayoutBuilder, DynamicTextFormatsItsNumberAndArcTextLaysItOut) {
                             "flags=0x201 capacity=32 name=\"op1\"}"));
 
     // A radius of three bytes is no radius.
-    t.Add(Custom(5, {{"experimental-arc-text", ""}, {"radius", "abc"}, {"anchorDeg", word(0)},
-                     {"alignment", "left"}, {"direction", "cw"}}));
+    t.Add(Custom(5, {{"experimental-arc-text", ""},
+                     {"radius", "abc"},
+                     {"anchorDeg", word(0)},
+                     {"alignment", "left"},
+                     {"direction", "cw"}}));
     LogCapture log(LogCapture::Echo::kSilent);
     EXPECT_EQ(t.builder.Build(1), 4u);
     EXPECT_THAT(log.Texts(), Contains("Error building arc text 2: not all values were specified."));

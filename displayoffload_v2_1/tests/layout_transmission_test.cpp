@@ -46,7 +46,9 @@ struct SizedLayout {
         b.writeKeyValuePair("k", value);
         b.build();
     }
-    size_t StreamSize() const { return pictra::VxLayoutPacketizer(layout, storage).stream().size(); }
+    size_t StreamSize() const {
+        return pictra::VxLayoutPacketizer(layout, storage).stream().size();
+    }
 };
 
 struct Rig {
@@ -107,10 +109,10 @@ TEST(LayoutTransmission, RenderSyncsFollowEveryFortiethAndTheLastPacket) {
         } else {
             EXPECT_FALSE(log.ContainsText("sending one final render sync"));
         }
-        EXPECT_THAT(log.Texts(),
-                    Contains(::testing::StartsWith(
-                        "SendLayout succeeded; Sent " + std::to_string(layout.StreamSize()) +
-                        " bytes in ")));
+        EXPECT_THAT(
+            log.Texts(),
+            Contains(::testing::StartsWith("SendLayout succeeded; Sent " +
+                                           std::to_string(layout.StreamSize()) + " bytes in ")));
         pictra::VxLayoutPacketizer packetizer(layout.layout, layout.storage);
         EXPECT_EQ(rig.Received(), packetizer.stream());
     }

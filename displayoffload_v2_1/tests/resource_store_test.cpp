@@ -152,8 +152,8 @@ TEST(ResourceStore, SpriteSheetOfTwelveColumnsIsRepackedToSixteenAndUnmapped) {
     EXPECT_EQ(std::vector<uint8_t>(pixels, pixels + want.size()), want);
 
     // Cells of 16 are used in place and stay mapped until the entry goes.
-    auto inPlace = Sprites(5, 16, 3, Magick(dir, "-size 48x10 xc:green -depth 8", "g.rgba"),
-                           "wv-sprites-16");
+    auto inPlace =
+        Sprites(5, 16, 3, Magick(dir, "-size 48x10 xc:green -depth 8", "g.rgba"), "wv-sprites-16");
     auto mapped = Resources::mapBitmap(5, inPlace.bitmap);
     resources.AddBitmapTypeface({inPlace, mapped});
     mapped.reset();
@@ -182,9 +182,9 @@ TEST(ResourceStore, ASecondAddReplacesTheFirstAndReleasesItsMapping) {
         V2_0::BitmapDrawable d{};
         d.id = 7;
         d.bitmap = SharedBitmap(2, 2, 1, std::vector<uint8_t>(16, 1), name);
-        resources.AddResource(Resources::LayoutResource(
-            Resources::SharedMemoryResource<V2_0::BitmapDrawable>{d,
-                                                                  Resources::mapBitmap(7, d.bitmap)}));
+        resources.AddResource(
+            Resources::LayoutResource(Resources::SharedMemoryResource<V2_0::BitmapDrawable>{
+                d, Resources::mapBitmap(7, d.bitmap)}));
     }
     EXPECT_FALSE(MapsContain("/memfd:wv-first"));
     EXPECT_TRUE(MapsContain("/memfd:wv-second"));

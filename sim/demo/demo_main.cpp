@@ -174,7 +174,8 @@ void Handshake(const std::string& dir) {
 
 int main(int argc, char** argv) {
     if (argc < 3 || argc > 4) {
-        fprintf(stderr, "usage: displayoffload-demo <font.ttf> <framebuffer.png> [<handshake-dir>]\n");
+        fprintf(stderr,
+                "usage: displayoffload-demo <font.ttf> <framebuffer.png> [<handshake-dir>]\n");
         return 2;
     }
     setvbuf(stdout, nullptr, _IOLBF, 0);
@@ -228,7 +229,8 @@ int main(int argc, char** argv) {
     Section("pushing the same face again");
     Push(*service, argv[1]);
 
-    printf("\nclient: %s\n", gFailures == 0 ? "every call succeeded"
-                                            : (std::to_string(gFailures) + " calls failed").c_str());
+    printf("\nclient: %s\n", gFailures == 0
+                                 ? "every call succeeded"
+                                 : (std::to_string(gFailures) + " calls failed").c_str());
     return gFailures == 0 ? 0 : 1;
 }

@@ -344,17 +344,17 @@ std::string Font(Reader& r) {
 }
 
 const char* BindingTypeName(uint8_t t) {
-    static const char* kNames[] = {"scaleX", "skewX", "transX", "skewY", "scaleY", "transY",
-                                   "text",   "?7",    "?8",     "?9",    "color",  "sweep",
-                                   "width",  "height"};
+    static const char* kNames[] = {"scaleX", "skewX", "transX", "skewY", "scaleY",
+                                   "transY", "text",  "?7",     "?8",    "?9",
+                                   "color",  "sweep", "width",  "height"};
     return t < sizeof(kNames) / sizeof(kNames[0]) ? kNames[t] : "?";
 }
 
 const char* OpName(uint8_t kind) {
-    static const char* kNames[] = {"?",      "save",         "restore",   "concat",
-                                   "rect",   "round-rect",   "line",      "arc",
-                                   "bitmap", "text-blob",    "dyn-text",  "bitmap-text",
-                                   "circular-text", "background-bitmap"};
+    static const char* kNames[] = {
+        "?",          "save",        "restore",       "concat",           "rect",
+        "round-rect", "line",        "arc",           "bitmap",           "text-blob",
+        "dyn-text",   "bitmap-text", "circular-text", "background-bitmap"};
     return kind < sizeof(kNames) / sizeof(kNames[0]) ? kNames[kind] : nullptr;
 }
 
@@ -457,8 +457,7 @@ std::string DecodeOp(Reader& r, uint8_t kind) {
 
 }  // namespace
 
-bool Decode(const uint8_t* data, size_t size, std::vector<std::string>* lines,
-            std::string* error) {
+bool Decode(const uint8_t* data, size_t size, std::vector<std::string>* lines, std::string* error) {
     lines->clear();
     if (size == 0) return true;  // an unbuilt layout
     if (size < 4 || memcmp(data, kMagic, 4) != 0) {
@@ -492,8 +491,8 @@ bool Decode(const uint8_t* data, size_t size, std::vector<std::string>* lines,
                 const std::string pixels = r.Str();
                 uint32_t sum = 2166136261u;  // FNV-1a of the pixels
                 for (unsigned char c : pixels) sum = (sum ^ c) * 16777619u;
-                line = Format("bitmap #%u %ux%u type=%u pixels=%zu fnv=%08x", bitmaps++, w, h,
-                              type, pixels.size(), sum);
+                line = Format("bitmap #%u %ux%u type=%u pixels=%zu fnv=%08x", bitmaps++, w, h, type,
+                              pixels.size(), sum);
                 if (r.ok() && size_t(w) * h * VxBytesPerElement(type) != pixels.size()) {
                     r.Fail("bitmap size does not match its pixels");
                 }
@@ -505,7 +504,8 @@ bool Decode(const uint8_t* data, size_t size, std::vector<std::string>* lines,
                 const uint32_t n = r.Var();
                 line = Format("sprites #%u cell=%u height=%u glyphs=%u bitmap#%u table=[",
                               sprites++, cell, height, count, bitmap);
-                for (uint32_t i = 0; i < n && r.ok(); ++i) line += Format(i ? ",%u" : "%u", r.U32());
+                for (uint32_t i = 0; i < n && r.ok(); ++i)
+                    line += Format(i ? ",%u" : "%u", r.U32());
                 line += "]";
                 break;
             }

@@ -26,10 +26,9 @@ struct Function {
     bool stringArgument;
 };
 constexpr Function kFunctions[] = {
-    {"cos", 1, false},   {"sin", 1, false},          {"ceil", 1, false},
-    {"floor", 1, false}, {"round", 1, false},        {"toIntS32", 1, false},
-    {"max", 2, false},   {"min", 2, false},          {"measureWidth", 1, true},
-    {"measureHeight", 1, true},
+    {"cos", 1, false},         {"sin", 1, false},          {"ceil", 1, false}, {"floor", 1, false},
+    {"round", 1, false},       {"toIntS32", 1, false},     {"max", 2, false},  {"min", 2, false},
+    {"measureWidth", 1, true}, {"measureHeight", 1, true},
 };
 constexpr int kMaxDepth = 200;
 
@@ -40,7 +39,8 @@ class Parser {
     NodePtr Parse(std::string* error) {
         NodePtr n = Ternary();
         Skip();
-        if (n != nullptr && pos_ != s_.size()) Fail("unexpected '" + std::string(1, s_[pos_]) + "'");
+        if (n != nullptr && pos_ != s_.size())
+            Fail("unexpected '" + std::string(1, s_[pos_]) + "'");
         if (!error_.empty()) {
             *error = error_ + " at offset " + std::to_string(errorPos_);
             return nullptr;

@@ -184,8 +184,7 @@ void VxLayoutBuilder::writeArc(const VxRect& oval, float start, float sweep, boo
     layout_->ops_.back().name = name;
 }
 
-void VxLayoutBuilder::writeRect(const VxRect& rect, const VxPaint& paint,
-                                const std::string& name) {
+void VxLayoutBuilder::writeRect(const VxRect& rect, const VxPaint& paint, const std::string& name) {
     canvas_.drawRect(rect, paint);
     layout_->ops_.back().name = name;
 }
@@ -220,8 +219,8 @@ void VxLayoutBuilder::writeCircularText(const TextOpInfo* infos, size_t count,
                                         const VxCircularTextParams& params) {
     std::vector<TextRun> runs;
     for (size_t i = 0; i < count; ++i) {
-        runs.push_back({layout_->Font(infos[i].font), infos[i].paint, infos[i].capacity,
-                        infos[i].name});
+        runs.push_back(
+            {layout_->Font(infos[i].font), infos[i].paint, infos[i].capacity, infos[i].name});
     }
     Op& op = canvas_.Add(OpKind::kCircularText, {});
     op.runs = std::move(runs);

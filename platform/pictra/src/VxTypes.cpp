@@ -1,9 +1,9 @@
+#include "pictra/VxTypes.h"
+
 #include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-
-#include "pictra/VxTypes.h"
 
 namespace pictra {
 
@@ -41,7 +41,8 @@ bool VxMatrix::invertAffine(VxMatrix* out) const {
 }
 
 VxPoint VxMatrix::mapPoint(float x, float y) const {
-    return {m[kScaleX] * x + m[kSkewX] * y + m[kTransX], m[kSkewY] * x + m[kScaleY] * y + m[kTransY]};
+    return {m[kScaleX] * x + m[kSkewX] * y + m[kTransX],
+            m[kSkewY] * x + m[kScaleY] * y + m[kTransY]};
 }
 
 int VxBytesPerElement(VxColorInfo colorType) {

@@ -18,8 +18,8 @@ std::optional<VxValue> Evaluate(const std::string& text, std::string* error = nu
     }
     VxExpressionEnv env;
     env.reference = [](uint32_t id) -> std::optional<VxValue> {
-        if (id == 0) return VxValue::Int(13);   // hour
-        if (id == 1) return VxValue::Int(30);   // minute
+        if (id == 0) return VxValue::Int(13);  // hour
+        if (id == 1) return VxValue::Int(30);  // minute
         if (id == 96) return VxValue::Float(2.5);
         return std::nullopt;
     };
@@ -76,10 +76,23 @@ TEST(VxExpression, EvaluatesWhatTheServiceWrites) {
 }
 
 TEST(VxExpression, RefusesWithAText) {
-    const char* bad[] = {"",        "(1",         "1)",          "{}",       "{x}",
-                         "1 +",     "foo(1)",     "max(1)",      "\"op",     "1 ? 2",
-                         "(1,2)",   "measureWidth(3)", "cos(\"op1\")", "1e",  "1 2",
-                         "{1234567890}", "."};
+    const char* bad[] = {"",
+                         "(1",
+                         "1)",
+                         "{}",
+                         "{x}",
+                         "1 +",
+                         "foo(1)",
+                         "max(1)",
+                         "\"op",
+                         "1 ? 2",
+                         "(1,2)",
+                         "measureWidth(3)",
+                         "cos(\"op1\")",
+                         "1e",
+                         "1 2",
+                         "{1234567890}",
+                         "."};
     for (const char* text : bad) {
         std::string error;
         EXPECT_EQ(VxExpression::Parse(text, &error), nullptr) << text;

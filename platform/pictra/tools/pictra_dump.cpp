@@ -20,7 +20,8 @@ int main(int argc, char** argv) {
     std::vector<uint8_t> bytes;
     uint8_t buffer[65536];
     size_t n;
-    while ((n = fread(buffer, 1, sizeof(buffer), in)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
+    while ((n = fread(buffer, 1, sizeof(buffer), in)) > 0)
+        bytes.insert(bytes.end(), buffer, buffer + n);
     if (in != stdin) fclose(in);
     std::vector<std::string> lines;
     std::string error;

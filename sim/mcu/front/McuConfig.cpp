@@ -68,8 +68,8 @@ bool LoadMcuConfig(const std::string& path, McuConfig* config, std::string* erro
             if (key == "capability") {
                 std::string kind;
                 words >> kind;
-                auto* list = kind == "generic" ? &config->generic
-                             : kind == "oem"   ? &config->oem
+                auto* list = kind == "generic"  ? &config->generic
+                             : kind == "oem"    ? &config->oem
                              : kind == "custom" ? &config->custom
                                                 : nullptr;
                 uint32_t v;

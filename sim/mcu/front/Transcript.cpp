@@ -45,7 +45,8 @@ void Transcript::Request(Device device, const uint8_t* d, size_t n) {
             Display(d, n);
             return;
         case Device::kBrightness:
-            if (d[1] == 1) Line("brightness: configuration received (" + std::to_string(n) + " bytes)");
+            if (d[1] == 1)
+                Line("brightness: configuration received (" + std::to_string(n) + " bytes)");
             if (d[1] == 2) Line("brightness: value asked for");
             if (d[1] == 4 && n >= 22) {
                 snprintf(line, sizeof(line), "brightness: HBM entry %u lux, exit %u lux, enable %u",
@@ -125,8 +126,9 @@ void Transcript::FinishLayoutIfComplete() {
     if (!pictra::stream::Decode(layout_.data(), layout_.size(), &lines, &error)) return;
     receiving_ = false;
     char line[256];
-    snprintf(line, sizeof(line), "render: layout complete: %zu packets, %zu bytes, %zu render syncs",
-             packets_, layout_.size(), syncs_);
+    snprintf(line, sizeof(line),
+             "render: layout complete: %zu packets, %zu bytes, %zu render syncs", packets_,
+             layout_.size(), syncs_);
     Line(line);
     for (const std::string& l : lines) fprintf(out_, "mcu:   | %s\n", l.c_str());
     fflush(out_);

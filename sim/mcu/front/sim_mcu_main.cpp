@@ -99,9 +99,11 @@ int ReadDir(const char*, void* buffer, fuse_fill_dir_t fill, off_t, fuse_file_in
             fuse_readdir_flags) {
     fill(buffer, ".", nullptr, 0, fuse_fill_dir_flags(0));
     fill(buffer, "..", nullptr, 0, fuse_fill_dir_flags(0));
-    for (const auto& [name, device] : kChannels) fill(buffer, name.c_str(), nullptr, 0, fuse_fill_dir_flags(0));
+    for (const auto& [name, device] : kChannels)
+        fill(buffer, name.c_str(), nullptr, 0, fuse_fill_dir_flags(0));
     std::lock_guard<std::mutex> lock(gMcu->mutex);
-    for (const auto& [name, file] : gMcu->files) fill(buffer, name.c_str(), nullptr, 0, fuse_fill_dir_flags(0));
+    for (const auto& [name, file] : gMcu->files)
+        fill(buffer, name.c_str(), nullptr, 0, fuse_fill_dir_flags(0));
     return 0;
 }
 
@@ -276,7 +278,11 @@ int main(int argc, char** argv) {
     ops.write = Write;
     ops.truncate = Truncate;
     ops.poll = Poll;
-    char* args[] = {argv[0], argv[1], const_cast<char*>("-f"), const_cast<char*>("-o"),
-                    const_cast<char*>("default_permissions,fsname=sim-mcu,max_threads=16"), nullptr};
+    char* args[] = {argv[0],
+                    argv[1],
+                    const_cast<char*>("-f"),
+                    const_cast<char*>("-o"),
+                    const_cast<char*>("default_permissions,fsname=sim-mcu,max_threads=16"),
+                    nullptr};
     return fuse_main(5, args, &ops, nullptr);
 }

@@ -44,7 +44,6 @@ bool Encode(const VxLayout& layout, const VxBitmapStorage& storage, std::vector<
 
 // One text line per table entry, property and op; false with *error on a
 // malformed stream.
-bool Decode(const uint8_t* data, size_t size, std::vector<std::string>* lines,
-            std::string* error);
+bool Decode(const uint8_t* data, size_t size, std::vector<std::string>* lines, std::string* error);
 
 }  // namespace pictra::stream

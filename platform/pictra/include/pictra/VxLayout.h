@@ -49,13 +49,13 @@ struct Op {
     OpKind kind = OpKind::kSave;
     std::string name;  // empty: unnamed
     VxPaint paint;
-    VxMatrix matrix;          // concat
-    VxRect rect;              // rect, round rect, arc oval
-    float a = 0, b = 0;       // radii, arc angles, line end, draw position
-    bool useCenter = false;   // arc
-    uint32_t ref = 0;         // bitmap, bitmap typeface or typeface table index
-    FontRef font;             // text blob, dynamic text
-    uint16_t capacity = 0;    // dynamic text
+    VxMatrix matrix;         // concat
+    VxRect rect;             // rect, round rect, arc oval
+    float a = 0, b = 0;      // radii, arc angles, line end, draw position
+    bool useCenter = false;  // arc
+    uint32_t ref = 0;        // bitmap, bitmap typeface or typeface table index
+    FontRef font;            // text blob, dynamic text
+    uint16_t capacity = 0;   // dynamic text
     std::vector<uint16_t> glyphs;
     std::vector<VxPoint> positions;
     std::vector<TextRun> runs;  // circular text
