@@ -284,5 +284,12 @@ int main(int argc, char** argv) {
                     const_cast<char*>("-o"),
                     const_cast<char*>("default_permissions,fsname=sim-mcu,max_threads=16"),
                     nullptr};
-    return fuse_main(5, args, &ops, nullptr);
+    const int status = fuse_main(5, args, &ops, nullptr);
+    // Files still open when the mount went away were never released.
+    std::lock_guard<std::mutex> lock(mcu.mutex);
+    for (auto& [fh, link] : mcu.links) {
+        if (link.poll != nullptr) fuse_pollhandle_destroy(link.poll);
+        link.poll = nullptr;
+    }
+    return status;
 }
