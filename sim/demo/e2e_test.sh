@@ -53,8 +53,9 @@ if [ "$(grep -c "mcu: render: Reset" "$run/mcu.txt")" != 1 ] ||
     failures=$((failures + 1))
 fi
 if [ ${#trace[@]} -gt 0 ]; then
-    opened=$(grep -o 'openat([^"]*"\(/dev\|/sys\)/[^"]*"' "$run/service.openat" | sed 's/.*"\(.*\)"/\1/' |
-        sort -u | tr '\n' ' ')
+    # The service's own device and sysfs files (runtime nodes such as /dev/null aside).
+    opened=$(grep -o 'openat([^"]*"\(/dev/solvane\|/sys/\)[^"]*"' "$run/service.openat" |
+        sed 's/.*"\(.*\)"/\1/' | sort -u | tr '\n' ' ')
     want="/dev/solvane_brightness /dev/solvane_display /dev/solvane_dorvo /dev/solvane_render "
     want+="/sys/devices/platform/soc/5e00000.pelk,krel_kpu/drm/card0/ukd-conn-0-DSI-1/panel_power_state "
     want+="/sys/devices/virtual/solvane/solvane_comms/display_select "
