@@ -86,7 +86,7 @@ int pbl_secasn1_start(const uint8_t* buffer, const uint8_t* end, Asn1Cursor* cur
     const uint8_t* p = buffer;
     uint32_t tag;
     if (secasn1_decode_tag(&p, end, &tag) != ASN1_OK) return ASN1_MALFORMED;
-    if (tag != ASN1_SEQUENCE) return ASN1_TAG_MISMATCH;
+    if (tag != ASN1_TAG_SEQUENCE) return ASN1_TAG_MISMATCH;
     uint32_t length;
     if (pbl_secasn1_decode_length(&p, end, &length) != ASN1_OK) return ASN1_MALFORMED;
     if (!fits(length) || !content_fits(p, end, length)) return ASN1_MALFORMED;
@@ -130,7 +130,7 @@ int pbl_secasn1_next_field(Asn1Cursor* outer, Asn1Cursor* inner, uint32_t expect
         outer->cur = p + length;
         next_inner.end = min_end(outer->end, p, length);
     } else {
-        if (expected_tag != 0 && expected_tag != ASN1_SEQUENCE) return ASN1_MALFORMED;
+        if (expected_tag != 0 && expected_tag != ASN1_TAG_SEQUENCE) return ASN1_MALFORMED;
         outer->cur = p;
         next_inner.end = min_end(outer->end, p, 0xFFFF);
     }

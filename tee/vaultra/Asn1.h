@@ -21,15 +21,15 @@ constexpr int ASN1_BAD_ARGUMENT = 4;
 
 // Tag values: a universal tag as its tag number without the constructed bit,
 // a context-specific tag as its identifier byte, others as 0.
-constexpr uint32_t ASN1_BOOLEAN = 1;
-constexpr uint32_t ASN1_INTEGER = 2;
-constexpr uint32_t ASN1_BIT_STRING = 3;
-constexpr uint32_t ASN1_OCTET_STRING = 4;
-constexpr uint32_t ASN1_OID = 6;
-constexpr uint32_t ASN1_SEQUENCE = 16;
-constexpr uint32_t ASN1_SET = 17;
-constexpr uint32_t ASN1_UTC_TIME = 23;
-constexpr uint32_t ASN1_GENERALIZED_TIME = 24;
+constexpr uint32_t ASN1_TAG_BOOLEAN = 1;
+constexpr uint32_t ASN1_TAG_INTEGER = 2;
+constexpr uint32_t ASN1_TAG_BIT_STRING = 3;
+constexpr uint32_t ASN1_TAG_OCTET_STRING = 4;
+constexpr uint32_t ASN1_TAG_OID = 6;
+constexpr uint32_t ASN1_TAG_SEQUENCE = 16;
+constexpr uint32_t ASN1_TAG_SET = 17;
+constexpr uint32_t ASN1_TAG_UTC_TIME = 23;
+constexpr uint32_t ASN1_TAG_GENERALIZED_TIME = 24;
 
 struct Asn1Cursor {
     const uint8_t* cur;

@@ -125,7 +125,7 @@ int pbl_secx509_parse_version(Asn1Cursor* tbs, CertInfo* cert) {
     }
     if (r != ASN1_OK) return X509_MALFORMED;
     Asn1Cursor integer;
-    if (pbl_secasn1_next_field(&explicit_tag, &integer, ASN1_INTEGER) != ASN1_OK ||
+    if (pbl_secasn1_next_field(&explicit_tag, &integer, ASN1_TAG_INTEGER) != ASN1_OK ||
         integer.length != 1 || integer.cur[0] > 2 || !close_ok(tbs, &explicit_tag)) {
         return X509_MALFORMED;
     }
@@ -136,8 +136,8 @@ int pbl_secx509_parse_version(Asn1Cursor* tbs, CertInfo* cert) {
 
 int pbl_secx509_parse_sig_algorithm(Asn1Cursor* cursor, uint32_t* code) {
     Asn1Cursor alg, oid, params;
-    if (pbl_secasn1_next_field(cursor, &alg, ASN1_SEQUENCE) != ASN1_OK ||
-        pbl_secasn1_next_field(&alg, &oid, ASN1_OID) != ASN1_OK ||
+    if (pbl_secasn1_next_field(cursor, &alg, ASN1_TAG_SEQUENCE) != ASN1_OK ||
+        pbl_secasn1_next_field(&alg, &oid, ASN1_TAG_OID) != ASN1_OK ||
         pbl_secasn1_next_field(&alg, &params, 0) != ASN1_OK || !close_ok(cursor, &alg)) {
         return X509_MALFORMED;
     }
@@ -160,14 +160,14 @@ int pbl_secx509_parse_sig_algorithm(Asn1Cursor* cursor, uint32_t* code) {
 int pbl_secx509_parse_dn(Asn1Cursor* cursor, CertDn* dn, CertAttestInfo* attest) {
     Asn1Cursor name;
     *dn = CertDn{};
-    if (pbl_secasn1_next_field(cursor, &name, ASN1_SEQUENCE) != ASN1_OK) return X509_MALFORMED;
+    if (pbl_secasn1_next_field(cursor, &name, ASN1_TAG_SEQUENCE) != ASN1_OK) return X509_MALFORMED;
     const uint8_t* start = name.cur;
     uint32_t count = 0;
     while (pbl_secasn1_has_more(&name)) {
         Asn1Cursor set, atv, oid, value;
-        if (pbl_secasn1_next_field(&name, &set, ASN1_SET) != ASN1_OK ||
-            pbl_secasn1_next_field(&set, &atv, ASN1_SEQUENCE) != ASN1_OK ||
-            pbl_secasn1_next_field(&atv, &oid, ASN1_OID) != ASN1_OK ||
+        if (pbl_secasn1_next_field(&name, &set, ASN1_TAG_SET) != ASN1_OK ||
+            pbl_secasn1_next_field(&set, &atv, ASN1_TAG_SEQUENCE) != ASN1_OK ||
+            pbl_secasn1_next_field(&atv, &oid, ASN1_TAG_OID) != ASN1_OK ||
             pbl_secasn1_next_field(&atv, &value, 0) != ASN1_OK || !close_ok(&set, &atv)) {
             return X509_MALFORMED;
         }
@@ -186,7 +186,7 @@ int pbl_secx509_parse_dn(Asn1Cursor* cursor, CertDn* dn, CertAttestInfo* attest)
 
 int pbl_secx509_parse_validity(Asn1Cursor* cursor, CertInfo* cert) {
     Asn1Cursor validity;
-    if (pbl_secasn1_next_field(cursor, &validity, ASN1_SEQUENCE) != ASN1_OK) {
+    if (pbl_secasn1_next_field(cursor, &validity, ASN1_TAG_SEQUENCE) != ASN1_OK) {
         return X509_MALFORMED;
     }
     uint32_t* seconds[2] = {&cert->not_before, &cert->not_after};
@@ -194,7 +194,7 @@ int pbl_secx509_parse_validity(Asn1Cursor* cursor, CertInfo* cert) {
     for (int i = 0; i < 2; ++i) {
         Asn1Cursor time;
         bool utc = true;
-        int r = pbl_secasn1_next_field(&validity, &time, ASN1_UTC_TIME);
+        int r = pbl_secasn1_next_field(&validity, &time, ASN1_TAG_UTC_TIME);
         if (r == ASN1_TAG_MISMATCH) {
             utc = false;
             r = pbl_secasn1_next_field(&validity, &time, 0);
@@ -210,9 +210,9 @@ int pbl_secx509_parse_validity(Asn1Cursor* cursor, CertInfo* cert) {
 
 int pbl_secx509_parse_pub_key(Asn1Cursor* cursor, CertPublicKey* key) {
     Asn1Cursor spki, alg, oid, params;
-    if (pbl_secasn1_next_field(cursor, &spki, ASN1_SEQUENCE) != ASN1_OK ||
-        pbl_secasn1_next_field(&spki, &alg, ASN1_SEQUENCE) != ASN1_OK ||
-        pbl_secasn1_next_field(&alg, &oid, ASN1_OID) != ASN1_OK ||
+    if (pbl_secasn1_next_field(cursor, &spki, ASN1_TAG_SEQUENCE) != ASN1_OK ||
+        pbl_secasn1_next_field(&spki, &alg, ASN1_TAG_SEQUENCE) != ASN1_OK ||
+        pbl_secasn1_next_field(&alg, &oid, ASN1_TAG_OID) != ASN1_OK ||
         pbl_secasn1_next_field(&alg, &params, 0) != ASN1_OK) {
         return X509_MALFORMED;
     }
@@ -223,15 +223,15 @@ int pbl_secx509_parse_pub_key(Asn1Cursor* cursor, CertPublicKey* key) {
     Asn1Cursor bits_element;
     Asn1BitString bits;
     if (!close_ok(&spki, &alg) ||
-        pbl_secasn1_next_field(&spki, &bits_element, ASN1_BIT_STRING) != ASN1_OK ||
+        pbl_secasn1_next_field(&spki, &bits_element, ASN1_TAG_BIT_STRING) != ASN1_OK ||
         pbl_secasn1_decode_bit_string(&bits_element, &bits) != ASN1_OK) {
         return X509_MALFORMED;
     }
     Asn1Cursor inside{bits.data, bits.data + bits.length, bits.length};
     Asn1Cursor rsa, modulus, exponent;
-    if (pbl_secasn1_next_field(&inside, &rsa, ASN1_SEQUENCE) != ASN1_OK ||
-        pbl_secasn1_next_field(&rsa, &modulus, ASN1_INTEGER) != ASN1_OK ||
-        pbl_secasn1_next_field(&rsa, &exponent, ASN1_INTEGER) != ASN1_OK) {
+    if (pbl_secasn1_next_field(&inside, &rsa, ASN1_TAG_SEQUENCE) != ASN1_OK ||
+        pbl_secasn1_next_field(&rsa, &modulus, ASN1_TAG_INTEGER) != ASN1_OK ||
+        pbl_secasn1_next_field(&rsa, &exponent, ASN1_TAG_INTEGER) != ASN1_OK) {
         return X509_MALFORMED;
     }
     const uint8_t* n = modulus.cur;
@@ -280,7 +280,7 @@ int pbl_secx509_parse_gen_name_for_dir(Asn1Cursor* names, CertDn* dn) {
 
 int pbl_secx509_parse_auth_key_id(Asn1Cursor* value, CertInfo* cert) {
     Asn1Cursor aki, element;
-    if (pbl_secasn1_next_field(value, &aki, ASN1_SEQUENCE) != ASN1_OK) return X509_MALFORMED;
+    if (pbl_secasn1_next_field(value, &aki, ASN1_TAG_SEQUENCE) != ASN1_OK) return X509_MALFORMED;
     cert->auth_key_id_present = 1;
     int r = pbl_secasn1_next_field(&aki, &element, 0x80);
     if (r == ASN1_OK) {
@@ -309,7 +309,7 @@ int pbl_secx509_parse_auth_key_id(Asn1Cursor* value, CertInfo* cert) {
 int pbl_secx509_parse_key_usage(Asn1Cursor* value, CertInfo* cert) {
     Asn1Cursor element;
     Asn1BitString bits;
-    if (pbl_secasn1_next_field(value, &element, ASN1_BIT_STRING) != ASN1_OK ||
+    if (pbl_secasn1_next_field(value, &element, ASN1_TAG_BIT_STRING) != ASN1_OK ||
         pbl_secasn1_decode_bit_string(&element, &bits) != ASN1_OK) {
         return X509_MALFORMED;
     }
@@ -323,14 +323,14 @@ int pbl_secx509_parse_key_usage(Asn1Cursor* value, CertInfo* cert) {
 
 int pbl_secx509_parse_ex_key_usage(Asn1Cursor* value, CertInfo* cert) {
     Asn1Cursor purposes;
-    if (pbl_secasn1_next_field(value, &purposes, ASN1_SEQUENCE) != ASN1_OK) {
+    if (pbl_secasn1_next_field(value, &purposes, ASN1_TAG_SEQUENCE) != ASN1_OK) {
         return X509_MALFORMED;
     }
     cert->ex_key_usage_present = 1;
     uint32_t usage = 0;
     while (pbl_secasn1_has_more(&purposes)) {
         Asn1Cursor oid;
-        if (pbl_secasn1_next_field(&purposes, &oid, ASN1_OID) != ASN1_OK) return X509_MALFORMED;
+        if (pbl_secasn1_next_field(&purposes, &oid, ASN1_TAG_OID) != ASN1_OK) return X509_MALFORMED;
         if (oid_prefix_is(oid, pbl_secx509_ex_key_sauth)) {
             usage |= CERT_EKU_SERVER_AUTH;
         } else if (oid_is(oid, pbl_secx509_ex_key_ms_sgc) || oid_is(oid, pbl_secx509_ex_key_ns_sgc)) {
@@ -351,19 +351,19 @@ int pbl_secx509_parse_ex_key_usage(Asn1Cursor* value, CertInfo* cert) {
 
 int pbl_secx509_parse_basic_constraint(Asn1Cursor* value, CertInfo* cert) {
     Asn1Cursor constraints, element;
-    if (pbl_secasn1_next_field(value, &constraints, ASN1_SEQUENCE) != ASN1_OK) {
+    if (pbl_secasn1_next_field(value, &constraints, ASN1_TAG_SEQUENCE) != ASN1_OK) {
         return X509_MALFORMED;
     }
     cert->basic_constraints_present = 1;
     cert->ca = 0;
     cert->path_len = -1;
-    int r = pbl_secasn1_next_field(&constraints, &element, ASN1_BOOLEAN);
+    int r = pbl_secasn1_next_field(&constraints, &element, ASN1_TAG_BOOLEAN);
     if (r == ASN1_OK) {
         if (pbl_secasn1_decode_boolean(&element, &cert->ca) != ASN1_OK) return X509_MALFORMED;
     } else if (r != ASN1_TAG_MISMATCH && r != ASN1_NO_CONTENT) {
         return X509_MALFORMED;
     }
-    r = pbl_secasn1_next_field(&constraints, &element, ASN1_INTEGER);
+    r = pbl_secasn1_next_field(&constraints, &element, ASN1_TAG_INTEGER);
     if (r == ASN1_OK) {
         if (element.length == 0 || element.length > 2) return X509_MALFORMED;
         cert->path_len = element.cur[0];
@@ -384,23 +384,23 @@ int pbl_secx509_parse_extensions(Asn1Cursor* tbs, CertInfo* cert) {
     if (r == ASN1_TAG_MISMATCH || r == ASN1_NO_CONTENT) return X509_OK;
     if (r != ASN1_OK || tagged.length == ASN1_INDEFINITE) return X509_MALFORMED;
     cert->extensions_present = 1;
-    if (pbl_secasn1_next_field(&tagged, &extensions, ASN1_SEQUENCE) != ASN1_OK) {
+    if (pbl_secasn1_next_field(&tagged, &extensions, ASN1_TAG_SEQUENCE) != ASN1_OK) {
         return X509_MALFORMED;
     }
     while (pbl_secasn1_has_more(&extensions)) {
         Asn1Cursor extension, oid, flag, value;
         uint8_t critical = 0;
-        if (pbl_secasn1_next_field(&extensions, &extension, ASN1_SEQUENCE) != ASN1_OK ||
-            pbl_secasn1_next_field(&extension, &oid, ASN1_OID) != ASN1_OK) {
+        if (pbl_secasn1_next_field(&extensions, &extension, ASN1_TAG_SEQUENCE) != ASN1_OK ||
+            pbl_secasn1_next_field(&extension, &oid, ASN1_TAG_OID) != ASN1_OK) {
             return X509_MALFORMED;
         }
-        r = pbl_secasn1_next_field(&extension, &flag, ASN1_BOOLEAN);
+        r = pbl_secasn1_next_field(&extension, &flag, ASN1_TAG_BOOLEAN);
         if (r == ASN1_OK) {
             if (pbl_secasn1_decode_boolean(&flag, &critical) != ASN1_OK) return X509_MALFORMED;
         } else if (r != ASN1_TAG_MISMATCH) {
             return X509_MALFORMED;
         }
-        if (pbl_secasn1_next_field(&extension, &value, ASN1_OCTET_STRING) != ASN1_OK) {
+        if (pbl_secasn1_next_field(&extension, &value, ASN1_TAG_OCTET_STRING) != ASN1_OK) {
             return X509_MALFORMED;
         }
         int result = X509_OK;
@@ -417,7 +417,7 @@ int pbl_secx509_parse_extensions(Asn1Cursor* tbs, CertInfo* cert) {
             if (cert->subject.count == 0) {
                 if (!critical) return X509_MALFORMED;
                 Asn1Cursor names;
-                if (pbl_secasn1_next_field(&value, &names, ASN1_SEQUENCE) != ASN1_OK) {
+                if (pbl_secasn1_next_field(&value, &names, ASN1_TAG_SEQUENCE) != ASN1_OK) {
                     return X509_MALFORMED;
                 }
                 result = pbl_secx509_parse_gen_name_for_dir(&names, &cert->subject);
@@ -449,7 +449,7 @@ int pbl_secx509_parse_signature(Asn1Cursor* cursor, CertInfo* cert) {
     cert->sig_algorithm = code;
     Asn1Cursor element;
     Asn1BitString bits;
-    if (pbl_secasn1_next_field(cursor, &element, ASN1_BIT_STRING) != ASN1_OK ||
+    if (pbl_secasn1_next_field(cursor, &element, ASN1_TAG_BIT_STRING) != ASN1_OK ||
         pbl_secasn1_decode_bit_string(&element, &bits) != ASN1_OK) {
         return X509_MALFORMED;
     }
@@ -481,9 +481,9 @@ int pbl_secx509_parse_certificate(const uint8_t* der, const uint8_t* end, CertIn
 
     const uint8_t* tbs_start = outer.cur;
     Asn1Cursor tbs;
-    if (pbl_secasn1_next_field(&outer, &tbs, ASN1_SEQUENCE) != ASN1_OK ||
+    if (pbl_secasn1_next_field(&outer, &tbs, ASN1_TAG_SEQUENCE) != ASN1_OK ||
         tbs.length == ASN1_INDEFINITE || pbl_secx509_parse_version(&tbs, cert) != X509_OK ||
-        pbl_secasn1_next_field(&tbs, &cert->serial, ASN1_INTEGER) != ASN1_OK ||
+        pbl_secasn1_next_field(&tbs, &cert->serial, ASN1_TAG_INTEGER) != ASN1_OK ||
         pbl_secx509_parse_sig_algorithm(&tbs, &cert->tbs_sig_algorithm) != X509_OK ||
         pbl_secx509_parse_dn(&tbs, &cert->issuer, nullptr) != X509_OK ||
         pbl_secx509_parse_validity(&tbs, cert) != X509_OK ||

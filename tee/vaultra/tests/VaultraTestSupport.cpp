@@ -1,5 +1,6 @@
 #include "VaultraTestSupport.h"
 
+#include "CertVerify.h"
 #include "LogRing.h"
 #include "StoragePartition.h"
 #include "UefiLib.h"
@@ -42,7 +43,14 @@ TableInfoEntry Entry(uint32_t partitionType, uint8_t guidSeed, uint32_t tableInd
     return e;
 }
 
+std::string FixturePath(const std::string& relative) {
+    return std::string(VAULTRA_FIXTURES) + "/" + relative;
+}
+
+Bytes Fixture(const std::string& relative) { return tee_test::ReadFile(FixturePath(relative)); }
+
 void ResetApplication() {
+    CertVerifyResetForTesting();
     VariableStateResetForTesting();
     VariableTableResetForTesting();
     StorageResetForTesting();

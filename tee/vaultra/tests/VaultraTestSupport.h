@@ -25,6 +25,11 @@ EFI_GUID Guid(uint8_t seed);
 const EFI_GUID* G(uint8_t seed);
 TableInfoEntry Entry(uint32_t partitionType, uint8_t guidSeed, uint32_t tableIndex);
 
+// A file made by tests/fixtures/make_fixtures.sh, by its path under the
+// fixture directory.
+std::string FixturePath(const std::string& relative);
+Bytes Fixture(const std::string& relative);
+
 // Gives back every pool and static of the application.
 void ResetApplication();
 
