@@ -213,29 +213,124 @@ int pbl_BIGINT_PreprocessMonty(BigInt* value, const BigInt* modulus, uint32_t* i
     return pbl_BIGINT_Divide(nullptr, value, &shifted, modulus);
 }
 
+namespace {
+
+constexpr uint32_t kWideLimbs = (BIGINT_MAX_LIMBS - 1) / 2;  // 64-bit limbs of 128 words
+
+// Montgomery multiplication over 64-bit limbs: r = a * b / 2^(64n) mod m.
+void mont_mul_wide(uint64_t* r, const uint64_t* a, const uint64_t* b, const uint64_t* m,
+                   uint64_t inverse, uint32_t n) {
+    using u128 = unsigned __int128;
+    uint64_t t[kWideLimbs + 2] = {};
+    for (uint32_t i = 0; i < n; ++i) {
+        u128 carry = 0;
+        const u128 ai = a[i];
+        for (uint32_t j = 0; j < n; ++j) {
+            carry += static_cast<u128>(t[j]) + ai * b[j];
+            t[j] = static_cast<uint64_t>(carry);
+            carry >>= 64;
+        }
+        carry += t[n];
+        t[n] = static_cast<uint64_t>(carry);
+        t[n + 1] = static_cast<uint64_t>(carry >> 64);
+        const u128 q = static_cast<uint64_t>(t[0] * inverse);
+        carry = (static_cast<u128>(t[0]) + q * m[0]) >> 64;
+        for (uint32_t j = 1; j < n; ++j) {
+            carry += static_cast<u128>(t[j]) + q * m[j];
+            t[j - 1] = static_cast<uint64_t>(carry);
+            carry >>= 64;
+        }
+        carry += t[n];
+        t[n - 1] = static_cast<uint64_t>(carry);
+        t[n] = t[n + 1] + static_cast<uint64_t>(carry >> 64);
+    }
+    bool subtract = t[n] != 0;
+    if (!subtract) {
+        subtract = true;
+        for (uint32_t j = n; j-- > 0;) {
+            if (t[j] != m[j]) {
+                subtract = t[j] > m[j];
+                break;
+            }
+        }
+    }
+    if (subtract) {
+        uint64_t borrow = 0;
+        for (uint32_t j = 0; j < n; ++j) {
+            const u128 d = static_cast<u128>(t[j]) - m[j] - borrow;
+            t[j] = static_cast<uint64_t>(d);
+            borrow = static_cast<uint64_t>(d >> 64) & 1;
+        }
+    }
+    memcpy(r, t, n * sizeof(uint64_t));
+}
+
+void to_wide(uint64_t* out, const BigInt* a, uint32_t n) {
+    memset(out, 0, n * sizeof(uint64_t));
+    const uint32_t count = used(a);
+    for (uint32_t i = 0; i < count && i / 2 < n; ++i) {
+        out[i / 2] |= static_cast<uint64_t>(a->limbs[i]) << (32 * (i % 2));
+    }
+}
+
+void from_wide(BigInt* out, const uint64_t* a, uint32_t n) {
+    uint32_t limbs[BIGINT_MAX_LIMBS] = {};
+    for (uint32_t i = 0; i < n; ++i) {
+        limbs[2 * i] = static_cast<uint32_t>(a[i]);
+        limbs[2 * i + 1] = static_cast<uint32_t>(a[i] >> 32);
+    }
+    set_limbs(out, limbs, 2 * n);
+}
+
+// value * 2^(32 * words) mod modulus.
+int shift_mod(BigInt* value, const BigInt* modulus, uint32_t words) {
+    BigLong shifted{};
+    const uint32_t v = used(value);
+    memcpy(shifted.limbs + words, value->limbs, v * sizeof(uint32_t));
+    shifted.count = words + v;
+    return pbl_BIGINT_Divide(nullptr, value, &shifted, modulus);
+}
+
+}  // namespace
+
+// The Montgomery domain is taken over 64-bit limbs (R = 2^(64 * ceil(k / 2))),
+// which halves the multiply-adds of the 32-bit form.
 int pbl_BIGINT_ModExp(BigInt* result, const BigInt* base, const BigInt* exponent,
                       const BigInt* modulus) {
     if (result == nullptr || base == nullptr || exponent == nullptr || modulus == nullptr ||
         is_zero(modulus) || (modulus->limbs[0] & 1) == 0) {
         return BIGINT_BAD_VALUE;
     }
+    const uint32_t k = significant(modulus->limbs, used(modulus));
+    if (k > BIGINT_MAX_LIMBS - 1) return BIGINT_BAD_VALUE;
     BigInt* accumulator = pbl_BIGINT_ManageStorage(BIGINT_TAKE, nullptr);
     BigInt* power = pbl_BIGINT_ManageStorage(BIGINT_TAKE, base);
     BigInt* exp = pbl_BIGINT_ManageStorage(BIGINT_TAKE, exponent);
     int r = BIGINT_NO_SLOT;
     if (accumulator != nullptr && power != nullptr && exp != nullptr) {
-        uint32_t inverse = 0;
+        const uint32_t n = (k + 1) / 2;
         pbl_BIGINT_SetInt(accumulator, 1);
-        r = pbl_BIGINT_PreprocessMonty(power, modulus, &inverse);
-        if (r == 0) r = pbl_BIGINT_PreprocessMonty(accumulator, modulus, &inverse);
-        for (uint32_t bit = pbl_BIGINT_NumBits(exp); r == 0 && bit-- > 0;) {
-            r = pbl_BIGINT_ModMult(accumulator, accumulator, accumulator, modulus, inverse);
-            if (r == 0 && pbl_BIGINT_IsBitSet(exp, bit)) {
-                r = pbl_BIGINT_ModMult(accumulator, accumulator, power, modulus, inverse);
+        r = shift_mod(power, modulus, 2 * n);
+        if (r == 0) r = shift_mod(accumulator, modulus, 2 * n);
+        if (r == 0) {
+            uint64_t m[kWideLimbs], acc[kWideLimbs], pw[kWideLimbs], one[kWideLimbs] = {1};
+            to_wide(m, modulus, n);
+            to_wide(acc, accumulator, n);
+            to_wide(pw, power, n);
+            // -m^-1 mod 2^64 by Newton's iteration (m * m = 1 mod 8 for odd m).
+            uint64_t inverse = m[0];
+            for (int i = 0; i < 5; ++i) inverse *= 2 - m[0] * inverse;
+            inverse = 0 - inverse;
+            for (uint32_t bit = pbl_BIGINT_NumBits(exp); bit-- > 0;) {
+                mont_mul_wide(acc, acc, acc, m, inverse, n);
+                if (pbl_BIGINT_IsBitSet(exp, bit)) mont_mul_wide(acc, acc, pw, m, inverse, n);
             }
+            mont_mul_wide(acc, acc, one, m, inverse, n);
+            from_wide(accumulator, acc, n);
+            pbl_BIGINT_SetBigInt(result, accumulator);
+            memset(acc, 0, sizeof acc);
+            memset(pw, 0, sizeof pw);
         }
-        if (r == 0) r = pbl_BIGINT_MontMod(accumulator, accumulator, modulus, inverse);
-        if (r == 0) pbl_BIGINT_SetBigInt(result, accumulator);
     }
     for (BigInt* temporary : {accumulator, power, exp}) {
         if (temporary == nullptr) continue;

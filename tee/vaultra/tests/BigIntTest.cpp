@@ -155,6 +155,24 @@ TEST_F(BigIntTest, ArithmeticAgreesWithBn) {
 }
 
 TEST_F(BigIntTest, Montgomery) {
+    // a * b mod m through the 32-bit domain: in, multiply, out.
+    BN_CTX* ctx = BN_CTX_new();
+    for (int bits : {64, 1000, 2048, 4096}) {
+        Bn m = Random(bits, true), a = Random(bits - 3, false), b = Random(bits - 1, false);
+        BigInt x = *Ours(a.get()), y = *Ours(b.get()), product{};
+        const BigInt* modulus = Ours(m.get());
+        uint32_t inverse = 0;
+        ASSERT_EQ(pbl_BIGINT_PreprocessMonty(&x, modulus, &inverse), 0);
+        ASSERT_EQ(pbl_BIGINT_PreprocessMonty(&y, modulus, nullptr), 0);
+        ASSERT_EQ(pbl_BIGINT_ModMult(&product, &x, &y, modulus, inverse), 0);
+        ASSERT_EQ(pbl_BIGINT_MontMod(&product, &product, modulus, inverse), 0);
+        Bn expected(BN_new());
+        BN_mod_mul(expected.get(), a.get(), b.get(), m.get(), ctx);
+        EXPECT_EQ(BN_cmp(Theirs(&product).get(), expected.get()), 0) << bits;
+        for (BigInt* t : taken_) pbl_BIGINT_ManageStorage(BIGINT_GIVE_BACK, t);
+        taken_.clear();
+    }
+    BN_CTX_free(ctx);
     for (uint32_t odd : {1u, 3u, 0xFFFFFFFFu, 0x12345677u}) {
         EXPECT_EQ(odd * pbl_BIGINT_ComputeMontInverse(odd), 0xFFFFFFFFu) << odd;  // -1
     }
