@@ -604,14 +604,8 @@ int secpkcs7_pubkey_verify(const CertPublicKey* key, const uint8_t* signature,
     }
     const uint32_t bits = CertKeyBits(*key);
     if (bits < 2048 || bits > 4096) return PKCS7_MISMATCH;
-    uint32_t hash_id;
-    if (hash_type == SECBOOT_HASH_SHA1) {
-        hash_id = TVEX_HASH_SHA1;
-    } else if (hash_type == SECBOOT_HASH_SHA256) {
-        hash_id = TVEX_HASH_SHA256;
-    } else {
-        return PKCS7_UNSUPPORTED;
-    }
+    const uint32_t hash_id = secboot_tee_hash_id(hash_type);
+    if (hash_id == 0) return PKCS7_UNSUPPORTED;
     tvex_s_bigint* modulus = nullptr;
     tvex_s_bigint* exponent = nullptr;
     int result = PKCS7_MISMATCH;

@@ -1,15 +1,15 @@
 #include "SecbootHash.h"
 
+uint32_t secboot_tee_hash_id(uint32_t hash_type) {
+    if (hash_type == SECBOOT_HASH_SHA1) return TVEX_HASH_SHA1;
+    if (hash_type == SECBOOT_HASH_SHA256) return TVEX_HASH_SHA256;
+    return 0;
+}
+
 int secboot_hashInit(SecbootHashContext* hash_context, uint32_t hash_type) {
     if (hash_context == nullptr) return 1;
-    uint32_t id;
-    if (hash_type == SECBOOT_HASH_SHA1) {
-        id = TVEX_HASH_SHA1;
-    } else if (hash_type == SECBOOT_HASH_SHA256) {
-        id = TVEX_HASH_SHA256;
-    } else {
-        return 1;
-    }
+    const uint32_t id = secboot_tee_hash_id(hash_type);
+    if (id == 0) return 1;
     hash_context->hash_type = hash_type;
     hash_context->handle = nullptr;
     return tvex_hash_init(id, &hash_context->handle) == 0 ? 0 : 1;

@@ -11,6 +11,9 @@ constexpr uint32_t SECBOOT_HASH_SHA256 = 2;
 constexpr uint32_t SECBOOT_SHA1_SIZE = 20;
 constexpr uint32_t SECBOOT_SHA256_SIZE = 32;
 
+// The TEE's hash identifier of a hash type; 0 for none.
+uint32_t secboot_tee_hash_id(uint32_t hash_type);
+
 struct SecbootHashContext {
     uint32_t hash_type;
     tvex_hash_ctx* handle;

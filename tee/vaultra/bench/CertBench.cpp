@@ -95,22 +95,14 @@ BENCHMARK(BM_EvpPkeyVerify);
 struct DbPayload {
     Bytes pkcs7;
     Bytes message = Fixture("sigs/db.message");
-    DbPayload() {
-        const Bytes auth = Fixture("sigs/db.auth");
-        const uint32_t length = auth[16] | auth[17] << 8 | auth[18] << 16 | auth[19] << 24;
-        pkcs7.assign(auth.begin() + 40, auth.begin() + 16 + length);
-    }
+    DbPayload() : pkcs7(vaultra_test::DescriptorSignedData(Fixture("sigs/db.auth"))) {}
 };
 
 void BM_ValidatePkcs7(benchmark::State& state) {
     tee_test::TeeSandbox sandbox;
     vaultra_test::ResetApplication();
     static DbPayload db;
-    const Bytes kek = Fixture("certs/KEK.der");
-    Bytes blob = {1, 0, 0, 0, 1, 0, 0, 0};
-    for (int s = 0; s < 32; s += 8) blob.push_back(static_cast<uint8_t>(kek.size() >> s));
-    blob.insert(blob.end(), kek.begin(), kek.end());
-    register_kekkeys(blob.data());
+    register_kekkeys(vaultra_test::KeyListBlob({{KEY_KIND_CERT, Fixture("certs/KEK.der")}}).data());
     uint8_t key[512], digest[32];
     for (auto _ : state) {
         uint32_t length = sizeof key;

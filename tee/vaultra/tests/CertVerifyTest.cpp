@@ -18,24 +18,12 @@
 namespace {
 
 using tee_test::Bytes;
+using vaultra_test::DescriptorSignedData;
 using vaultra_test::Fixture;
 
-struct Key {
-    uint32_t kind;
-    Bytes data;
-};
+using Key = vaultra_test::KeyBlobEntry;
 
-Bytes Blob(const std::vector<Key>& keys) {
-    Bytes out(4);
-    out[0] = static_cast<uint8_t>(keys.size());
-    for (const Key& k : keys) {
-        for (uint32_t v : {k.kind, static_cast<uint32_t>(k.data.size())}) {
-            for (int s = 0; s < 32; s += 8) out.push_back(static_cast<uint8_t>(v >> s));
-        }
-        out.insert(out.end(), k.data.begin(), k.data.end());
-    }
-    return out;
-}
+Bytes Blob(const std::vector<Key>& keys) { return vaultra_test::KeyListBlob(keys); }
 
 Key CertKey(const char* name) { return {KEY_KIND_CERT, Fixture(std::string("certs/") + name + ".der")}; }
 
@@ -49,11 +37,6 @@ CertInfo Parse(const Bytes& der) {
 Bytes Modulus(const char* name) {
     CertInfo c = Parse(Fixture(std::string("certs/") + name + ".der"));
     return Bytes(c.chain_key.modulus, c.chain_key.modulus + c.chain_key.modulus_length);
-}
-
-Bytes DescriptorSignedData(const Bytes& auth) {
-    const uint32_t length = auth[16] | auth[17] << 8 | auth[18] << 16 | auth[19] << 24;
-    return Bytes(auth.begin() + 40, auth.begin() + 16 + length);
 }
 
 struct Signed {

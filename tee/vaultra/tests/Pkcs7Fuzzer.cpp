@@ -2,36 +2,21 @@
 // hashed, and a given digest), chain building and the verification entry
 // point for every variable kind, with the fixture PK and KEK registered.
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <string>
 #include <vector>
 
 #include "CertVerify.h"
 #include "Pkcs7.h"
+#include "VaultraTestSupport.h"
 
 namespace {
 
-std::vector<uint8_t> ReadFixture(const char* name) {
-    std::string path = std::string(VAULTRA_FIXTURES) + "/certs/" + name;
-    FILE* f = fopen(path.c_str(), "rb");
-    if (f == nullptr) abort();
-    std::vector<uint8_t> out;
-    for (int c; (c = fgetc(f)) != EOF;) out.push_back(static_cast<uint8_t>(c));
-    fclose(f);
-    return out;
-}
-
-std::vector<uint8_t> Blob(const std::vector<uint8_t>& der) {
-    std::vector<uint8_t> out = {1, 0, 0, 0, 1, 0, 0, 0};
-    for (int s = 0; s < 32; s += 8) out.push_back(static_cast<uint8_t>(der.size() >> s));
-    out.insert(out.end(), der.begin(), der.end());
-    return out;
-}
-
 bool Setup() {
-    if (register_pkkey(Blob(ReadFixture("PK.der")).data()) != 0 ||
-        register_kekkeys(Blob(ReadFixture("KEK.der")).data()) != 0) {
+    using vaultra_test::Fixture;
+    if (register_pkkey(vaultra_test::KeyListBlob({{KEY_KIND_CERT, Fixture("certs/PK.der")}}).data()) !=
+            0 ||
+        register_kekkeys(
+            vaultra_test::KeyListBlob({{KEY_KIND_CERT, Fixture("certs/KEK.der")}}).data()) != 0) {
         abort();
     }
     return true;

@@ -17,6 +17,7 @@
 namespace {
 
 using tee_test::Bytes;
+using vaultra_test::DescriptorSignedData;
 using vaultra_test::Fixture;
 using vaultra_test::FixturePath;
 
@@ -25,13 +26,6 @@ Bytes Sha256(const Bytes& data) {
     unsigned int n = 0;
     EVP_Digest(data.data(), data.size(), out.data(), &n, EVP_sha256(), nullptr);
     return out;
-}
-
-// The SignedData of an authentication descriptor: after the 16-byte time,
-// dwLength (4), revision (2), type (2) and the 16-byte type GUID.
-Bytes DescriptorSignedData(const Bytes& auth) {
-    const uint32_t length = auth[16] | auth[17] << 8 | auth[18] << 16 | auth[19] << 24;
-    return Bytes(auth.begin() + 40, auth.begin() + 16 + length);
 }
 
 bool IsBare(const Bytes& der) {

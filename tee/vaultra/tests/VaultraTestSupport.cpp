@@ -49,6 +49,25 @@ std::string FixturePath(const std::string& relative) {
 
 Bytes Fixture(const std::string& relative) { return tee_test::ReadFile(FixturePath(relative)); }
 
+Bytes DescriptorSignedData(const Bytes& auth) {
+    // After the 16-byte time: dwLength (4), revision (2), type (2), type GUID (16).
+    const uint32_t length = ReadU32(auth.data() + 16);
+    return Bytes(auth.begin() + 40, auth.begin() + 16 + length);
+}
+
+Bytes KeyListBlob(const std::vector<KeyBlobEntry>& entries) {
+    Bytes out(4);
+    WriteU32(out.data(), static_cast<uint32_t>(entries.size()));
+    for (const KeyBlobEntry& e : entries) {
+        uint8_t head[8];
+        WriteU32(head, e.kind);
+        WriteU32(head + 4, static_cast<uint32_t>(e.data.size()));
+        out.insert(out.end(), head, head + 8);
+        out.insert(out.end(), e.data.begin(), e.data.end());
+    }
+    return out;
+}
+
 void ResetApplication() {
     CertVerifyResetForTesting();
     VariableStateResetForTesting();

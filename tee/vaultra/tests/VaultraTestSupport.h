@@ -30,6 +30,17 @@ TableInfoEntry Entry(uint32_t partitionType, uint8_t guidSeed, uint32_t tableInd
 std::string FixturePath(const std::string& relative);
 Bytes Fixture(const std::string& relative);
 
+// The SignedData of an authentication descriptor (EFI time, then the
+// WIN_CERTIFICATE_UEFI_GUID header and its certificate data).
+Bytes DescriptorSignedData(const Bytes& auth);
+
+// A key-list blob: count, then kind, length and bytes of each entry.
+struct KeyBlobEntry {
+    uint32_t kind;
+    Bytes data;
+};
+Bytes KeyListBlob(const std::vector<KeyBlobEntry>& entries);
+
 // Gives back every pool and static of the application.
 void ResetApplication();
 
