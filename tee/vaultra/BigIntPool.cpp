@@ -78,8 +78,8 @@ void divide_words(uint32_t* q, uint32_t* r, const uint32_t* u, uint32_t m, const
         int64_t borrow = 0;
         for (uint32_t i = 0; i < n; ++i) {
             const uint64_t p = qhat * vn[i];
-            const int64_t t = static_cast<int64_t>(un[i + j]) - borrow -
-                              static_cast<int64_t>(p & 0xFFFFFFFFu);
+            const int64_t t =
+                static_cast<int64_t>(un[i + j]) - borrow - static_cast<int64_t>(p & 0xFFFFFFFFu);
             un[i + j] = static_cast<uint32_t>(t);
             borrow = static_cast<int64_t>(p >> 32) - (t >> 32);
         }
@@ -359,8 +359,8 @@ void pbl_BIGINT_CoreMultiply(uint32_t* result, const uint32_t* a, uint32_t a_cou
     }
 }
 
-int pbl_BIGINT_MulWithArray(BigLong* result, const uint32_t* a, uint32_t a_count,
-                            const uint32_t* b, uint32_t b_count) {
+int pbl_BIGINT_MulWithArray(BigLong* result, const uint32_t* a, uint32_t a_count, const uint32_t* b,
+                            uint32_t b_count) {
     a_count = significant(a, a_count);
     b_count = significant(b, b_count);
     if (pbl_BIGINT_ExpandSize(a_count + b_count) != 0) return BIGINT_TOO_BIG;
@@ -617,4 +617,6 @@ bool pbl_BIGINT_lessEqual(const BigInt* a, const BigInt* b) { return pbl_BIGINT_
 bool pbl_BIGINT_equalTo(const BigInt* a, const BigInt* b) { return pbl_BIGINT_cmp(a, b) == 0; }
 
 int pbl_BIGINT_ExpandSize(uint32_t limbs) { return limbs > BLONG_MAX_LIMBS ? BIGINT_TOO_BIG : 0; }
-int pbl_BLONG_ExpandSize(uint32_t limbs) { return limbs >= BIGINT_MAX_LIMBS + 1 ? BIGINT_TOO_BIG : 0; }
+int pbl_BLONG_ExpandSize(uint32_t limbs) {
+    return limbs >= BIGINT_MAX_LIMBS + 1 ? BIGINT_TOO_BIG : 0;
+}

@@ -45,8 +45,8 @@ int pbl_BIGINT_ModMult(BigInt* result, const BigInt* a, const BigInt* b, const B
 int pbl_BIGINT_MontMod(BigInt* result, const BigInt* a, const BigInt* modulus, uint32_t inverse);
 
 int pbl_BIGINT_Multiply(BigLong* result, const BigInt* a, const BigInt* b);
-int pbl_BIGINT_MulWithArray(BigLong* result, const uint32_t* a, uint32_t a_count,
-                            const uint32_t* b, uint32_t b_count);
+int pbl_BIGINT_MulWithArray(BigLong* result, const uint32_t* a, uint32_t a_count, const uint32_t* b,
+                            uint32_t b_count);
 void pbl_BIGINT_CoreMultiply(uint32_t* result, const uint32_t* a, uint32_t a_count,
                              const uint32_t* b, uint32_t b_count);
 // result[0..count] += a[0..count) * word; answers the carry out.

@@ -103,8 +103,8 @@ bool match_pk_key(const CertInfo& top, const uint8_t* top_der) {
 }
 
 int verify_and_extract(const uint8_t* pkcs7, uint32_t pkcs7_length, const uint8_t* digest,
-                       uint32_t kind, uint8_t* key_out, uint32_t* key_length,
-                       uint8_t* digest_out, uint8_t* chain, Pkcs7Context* context) {
+                       uint32_t kind, uint8_t* key_out, uint32_t* key_length, uint8_t* digest_out,
+                       uint8_t* chain, Pkcs7Context* context) {
     if (secpkcs7_parse_buffer(context, pkcs7, pkcs7_length) != PKCS7_OK ||
         secpkcs7_verify_si(context, 0, digest, SECBOOT_SHA256_SIZE) != PKCS7_OK) {
         return -1;
@@ -158,7 +158,8 @@ int verify_and_extract(const uint8_t* pkcs7, uint32_t pkcs7_length, const uint8_
     const CertPublicKey& signer = s_cert_list.certs[0].chain_key;
     const uint32_t capacity = *key_length;
     *key_length = signer.modulus_length;
-    memcpy(key_out, signer.modulus, capacity < signer.modulus_length ? capacity : signer.modulus_length);
+    memcpy(key_out, signer.modulus,
+           capacity < signer.modulus_length ? capacity : signer.modulus_length);
     if (capacity < signer.modulus_length) return -1;
     if (pkcs7_secboot_hash(SECBOOT_HASH_SHA256, signer.modulus, signer.modulus_length, digest_out,
                            SECBOOT_SHA256_SIZE) != 0) {
@@ -282,11 +283,12 @@ int VerifyUnitCert(const CertList* list, const uint8_t (*digests)[32], uint32_t 
     }
 
     const CertPublicKey& key = issuer.chain_key;
-    BigInt* modulus = pbl_BIGINT_CreateFromBuf(key.modulus, static_cast<int32_t>(key.modulus_length));
+    BigInt* modulus =
+        pbl_BIGINT_CreateFromBuf(key.modulus, static_cast<int32_t>(key.modulus_length));
     BigInt* exponent =
         pbl_BIGINT_CreateFromBuf(key.exponent, static_cast<int32_t>(key.exponent_length));
-    BigInt* signature = pbl_BIGINT_CreateFromBuf(subject.signature,
-                                                 static_cast<int32_t>(subject.signature_length));
+    BigInt* signature =
+        pbl_BIGINT_CreateFromBuf(subject.signature, static_cast<int32_t>(subject.signature_length));
     BigInt* digest = digest_length ? pbl_BIGINT_CreateFromBuf(digests[subject_index],
                                                               static_cast<int32_t>(digest_length))
                                    : nullptr;

@@ -355,8 +355,8 @@ int secpkcs7_get_pubkey_from_sig_index(Pkcs7Context* context, uint32_t signer,
     if (key_out == nullptr) return PKCS7_NULL;
     const uint8_t *issuer, *serial;
     uint16_t issuer_length, serial_length;
-    int r = secpkcs7_get_signer_id(context, signer, &issuer, &issuer_length, &serial,
-                                   &serial_length);
+    int r =
+        secpkcs7_get_signer_id(context, signer, &issuer, &issuer_length, &serial, &serial_length);
     if (r != PKCS7_OK) return r;
     for (uint32_t index = 0;; ++index) {
         CertInfo* cert;
@@ -377,8 +377,8 @@ int secpkcs7_get_cert_chain_from_sig_index(Pkcs7Context* context, uint32_t signe
     *der_total = 0;
     const uint8_t *issuer, *serial;
     uint16_t issuer_length, serial_length;
-    int r = secpkcs7_get_signer_id(context, signer, &issuer, &issuer_length, &serial,
-                                   &serial_length);
+    int r =
+        secpkcs7_get_signer_id(context, signer, &issuer, &issuer_length, &serial, &serial_length);
     if (r != PKCS7_OK) return r;
 
     uint8_t count = 0;
@@ -456,8 +456,8 @@ int secpkcs7_get_sig_and_hash_alg(uint32_t signature_code, uint32_t digest_code,
                                   uint32_t* hash_type_out, uint32_t* key_type_out) {
     if (hash_type_out == nullptr || key_type_out == nullptr) return PKCS7_NULL;
     *key_type_out = PKCS7_KEY_RSA;
-    const bool digest_sha1 =
-        digest_code == OID_SHA1_WITH_RSA || digest_code == OID_OIW_SHA1 || digest_code == OID_PKCS_2_7;
+    const bool digest_sha1 = digest_code == OID_SHA1_WITH_RSA || digest_code == OID_OIW_SHA1 ||
+                             digest_code == OID_PKCS_2_7;
     if (signature_code == OID_RSA_ENCRYPTION) {
         if (digest_sha1) {
             *hash_type_out = SECBOOT_HASH_SHA1;
@@ -563,8 +563,8 @@ int secpkcs7_verify_si(Pkcs7Context* context, uint32_t signer, const uint8_t* di
                 if (!following(attribute, oid, &values) || !first_in(values, &value)) {
                     return PKCS7_MALFORMED;
                 }
-                matched = value.value_length == length &&
-                          memcmp(value.value, s_digest, length) == 0;
+                matched =
+                    value.value_length == length && memcmp(value.value, s_digest, length) == 0;
                 break;
             }
             more = following(fields.auth_attrs, attribute, &attribute);
@@ -576,8 +576,8 @@ int secpkcs7_verify_si(Pkcs7Context* context, uint32_t signer, const uint8_t* di
         int failed = secboot_hashInit(&hash, hash_type);
         if (failed == 0) failed = secboot_hashUpdate(&hash, &kSetOf, 1);
         if (failed == 0) {
-            failed = secboot_hashUpdate(&hash, fields.auth_attrs.start + 1,
-                                        fields.auth_attrs.total - 1);
+            failed =
+                secboot_hashUpdate(&hash, fields.auth_attrs.start + 1, fields.auth_attrs.total - 1);
         }
         if (failed == 0) failed = secboot_hashFinal(&hash, s_digest, sizeof s_digest);
         secboot_hashFreeContext(&hash);

@@ -26,8 +26,7 @@ const uint8_t pbl_secx509_ex_key_email[8] = {0x2B, 0x06, 0x01, 0x05, 0x05, 0x07,
 const uint8_t pbl_secx509_ex_key_time[8] = {0x2B, 0x06, 0x01, 0x05, 0x05, 0x07, 0x03, 0x08};
 const uint8_t pbl_secx509_ex_key_ms_sgc[10] = {0x2B, 0x06, 0x01, 0x04, 0x01,
                                                0x82, 0x37, 0x0A, 0x03, 0x03};
-const uint8_t pbl_secx509_ex_key_ns_sgc[9] = {0x60, 0x86, 0x48, 0x01, 0x86,
-                                              0xF8, 0x42, 0x04, 0x01};
+const uint8_t pbl_secx509_ex_key_ns_sgc[9] = {0x60, 0x86, 0x48, 0x01, 0x86, 0xF8, 0x42, 0x04, 0x01};
 
 namespace {
 
@@ -333,7 +332,8 @@ int pbl_secx509_parse_ex_key_usage(Asn1Cursor* value, CertInfo* cert) {
         if (pbl_secasn1_next_field(&purposes, &oid, ASN1_TAG_OID) != ASN1_OK) return X509_MALFORMED;
         if (oid_prefix_is(oid, pbl_secx509_ex_key_sauth)) {
             usage |= CERT_EKU_SERVER_AUTH;
-        } else if (oid_is(oid, pbl_secx509_ex_key_ms_sgc) || oid_is(oid, pbl_secx509_ex_key_ns_sgc)) {
+        } else if (oid_is(oid, pbl_secx509_ex_key_ms_sgc) ||
+                   oid_is(oid, pbl_secx509_ex_key_ns_sgc)) {
             usage |= CERT_EKU_SGC;
         } else if (oid_is(oid, pbl_secx509_ex_key_cauth)) {
             usage |= CERT_EKU_CLIENT_AUTH;

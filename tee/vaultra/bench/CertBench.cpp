@@ -106,10 +106,9 @@ void BM_ValidatePkcs7(benchmark::State& state) {
     uint8_t key[512], digest[32];
     for (auto _ : state) {
         uint32_t length = sizeof key;
-        if (validate_pkcs7_and_get_public_key(db.pkcs7.data(), static_cast<uint32_t>(db.pkcs7.size()),
-                                              db.message.data(),
-                                              static_cast<uint32_t>(db.message.size()),
-                                              VAR_KIND_DB, key, &length, digest) != 0) {
+        if (validate_pkcs7_and_get_public_key(
+                db.pkcs7.data(), static_cast<uint32_t>(db.pkcs7.size()), db.message.data(),
+                static_cast<uint32_t>(db.message.size()), VAR_KIND_DB, key, &length, digest) != 0) {
             state.SkipWithError("no verify");
         }
     }
@@ -121,9 +120,25 @@ void BM_CmsVerify(benchmark::State& state) {
     static DbPayload db;
     // The bare SignedData inside a ContentInfo head.
     const size_t n = db.pkcs7.size();
-    Bytes info = {0x30, 0x82, static_cast<uint8_t>((n + 15) >> 8), static_cast<uint8_t>(n + 15),
-                  0x06, 0x09, 0x2A, 0x86, 0x48, 0x86, 0xF7, 0x0D, 0x01, 0x07, 0x02,
-                  0xA0, 0x82, static_cast<uint8_t>(n >> 8), static_cast<uint8_t>(n)};
+    Bytes info = {0x30,
+                  0x82,
+                  static_cast<uint8_t>((n + 15) >> 8),
+                  static_cast<uint8_t>(n + 15),
+                  0x06,
+                  0x09,
+                  0x2A,
+                  0x86,
+                  0x48,
+                  0x86,
+                  0xF7,
+                  0x0D,
+                  0x01,
+                  0x07,
+                  0x02,
+                  0xA0,
+                  0x82,
+                  static_cast<uint8_t>(n >> 8),
+                  static_cast<uint8_t>(n)};
     info.insert(info.end(), db.pkcs7.begin(), db.pkcs7.end());
     const Bytes kek_der = Fixture("certs/KEK.der");
     const unsigned char* p = kek_der.data();

@@ -60,9 +60,9 @@ TEST(Asn1Test, Tags) {
         uint32_t tag;
     };
     const Case cases[] = {
-        {{0x30}, ASN1_OK, 16},   {{0x31}, ASN1_OK, 17},   {{0x02}, ASN1_OK, 2},
-        {{0x17}, ASN1_OK, 23},   {{0xA3}, ASN1_OK, 0xA3}, {{0x80}, ASN1_OK, 0x80},
-        {{0x41}, ASN1_OK, 0},    {{0xC2}, ASN1_OK, 0},    {{0x1F, 0x81}, ASN1_MALFORMED, 0},
+        {{0x30}, ASN1_OK, 16},         {{0x31}, ASN1_OK, 17},   {{0x02}, ASN1_OK, 2},
+        {{0x17}, ASN1_OK, 23},         {{0xA3}, ASN1_OK, 0xA3}, {{0x80}, ASN1_OK, 0x80},
+        {{0x41}, ASN1_OK, 0},          {{0xC2}, ASN1_OK, 0},    {{0x1F, 0x81}, ASN1_MALFORMED, 0},
         {{0x1F, 0x22}, ASN1_OK, 0x22},
     };
     for (const Case& c : cases) {
@@ -102,8 +102,8 @@ TEST(Asn1Test, WalkDefiniteAndIndefinite) {
     EXPECT_EQ(untouched.length, 77u);
 
     // The same with BER indefinite lengths: closed only by 00 00.
-    const Bytes indefinite = {0x30, 0x80, 0x30, 0x80, 0x02, 0x01, 0x05, 0x00,
-                              0x00, 0x01, 0x01, 0xFF, 0x00, 0x00};
+    const Bytes indefinite = {0x30, 0x80, 0x30, 0x80, 0x02, 0x01, 0x05,
+                              0x00, 0x00, 0x01, 0x01, 0xFF, 0x00, 0x00};
     ASSERT_EQ(pbl_secasn1_start(indefinite.data(), indefinite.data() + indefinite.size(), &outer),
               ASN1_OK);
     EXPECT_EQ(outer.length, ASN1_INDEFINITE);
@@ -162,7 +162,7 @@ uint32_t DecodeTime(const std::string& text, bool utc, int* result) {
 constexpr time_t kGpsEpoch = 315964800;  // 1980-01-06 00:00:00 UTC
 
 time_t Timegm(int y, int mo, int d, int h, int mi, int s) {
-    struct tm t{};
+    struct tm t {};
     t.tm_year = y - 1900;
     t.tm_mon = mo - 1;
     t.tm_mday = d;
@@ -201,8 +201,8 @@ TEST(Asn1Test, JulianSecondsAgreeWithTimegm) {
         struct tm tm;
         gmtime_r(&t, &tm);
         JulianDate d{static_cast<uint32_t>(tm.tm_year + 1900), static_cast<uint32_t>(tm.tm_mon + 1),
-                     static_cast<uint32_t>(tm.tm_mday),      static_cast<uint32_t>(tm.tm_hour),
-                     static_cast<uint32_t>(tm.tm_min),       static_cast<uint32_t>(tm.tm_sec)};
+                     static_cast<uint32_t>(tm.tm_mday),        static_cast<uint32_t>(tm.tm_hour),
+                     static_cast<uint32_t>(tm.tm_min),         static_cast<uint32_t>(tm.tm_sec)};
         ASSERT_EQ(clk_julian_to_secs(&d), static_cast<uint32_t>(t - kGpsEpoch))
             << d.year << "-" << d.month << "-" << d.day;
     }

@@ -25,7 +25,9 @@ using Key = vaultra_test::KeyBlobEntry;
 
 Bytes Blob(const std::vector<Key>& keys) { return vaultra_test::KeyListBlob(keys); }
 
-Key CertKey(const char* name) { return {KEY_KIND_CERT, Fixture(std::string("certs/") + name + ".der")}; }
+Key CertKey(const char* name) {
+    return {KEY_KIND_CERT, Fixture(std::string("certs/") + name + ".der")};
+}
 
 CertInfo Parse(const Bytes& der) {
     CertInfo cert{};
@@ -122,38 +124,90 @@ TEST_F(CertVerifyTest, EntryPointCases) {
         {"PK under the registered PK", {CertKey("PK")}, {}, Efitools("pk", "pk"), VAR_KIND_PK, 0},
         {"PK under an empty list", {}, {}, Efitools("pk", "pk"), VAR_KIND_PK, 0},
         {"PK under another PK", {CertKey("Other")}, {}, Efitools("pk", "pk"), VAR_KIND_PK, -1},
-        {"PK entry of kind 2", {{KEY_KIND_RSA2048, pk_modulus}}, {}, Efitools("pk", "pk"),
-         VAR_KIND_PK, 0},
-        {"PK entry of kind 2, other modulus", {{KEY_KIND_RSA2048, wrong_modulus}}, {},
-         Efitools("pk", "pk"), VAR_KIND_PK, -1},
-        {"PK entry of another kind", {{5, Fixture("certs/PK.der")}}, {}, Efitools("pk", "pk"),
-         VAR_KIND_PK, -1},
-        {"KEK signed by KEK, PK appended", {CertKey("PK")}, {}, Efitools("kek_by_kek", "kek"),
-         VAR_KIND_KEK, 0},
-        {"db under KEK and PK", {CertKey("PK")}, {CertKey("KEK")}, Efitools("db", "db"),
-         VAR_KIND_DB, 0},
+        {"PK entry of kind 2",
+         {{KEY_KIND_RSA2048, pk_modulus}},
+         {},
+         Efitools("pk", "pk"),
+         VAR_KIND_PK,
+         0},
+        {"PK entry of kind 2, other modulus",
+         {{KEY_KIND_RSA2048, wrong_modulus}},
+         {},
+         Efitools("pk", "pk"),
+         VAR_KIND_PK,
+         -1},
+        {"PK entry of another kind",
+         {{5, Fixture("certs/PK.der")}},
+         {},
+         Efitools("pk", "pk"),
+         VAR_KIND_PK,
+         -1},
+        {"KEK signed by KEK, PK appended",
+         {CertKey("PK")},
+         {},
+         Efitools("kek_by_kek", "kek"),
+         VAR_KIND_KEK,
+         0},
+        {"db under KEK and PK",
+         {CertKey("PK")},
+         {CertKey("KEK")},
+         Efitools("db", "db"),
+         VAR_KIND_DB,
+         0},
         {"db under KEK alone", {}, {CertKey("KEK")}, Efitools("db", "db"), VAR_KIND_DB, 0},
-        {"db under a KEK modulus", {CertKey("Other")}, {{KEY_KIND_RSA2048, Modulus("KEK")}},
-         Efitools("db", "db"), VAR_KIND_DB, 0},
-        {"db through an intermediate issued by KEK", {CertKey("Other")}, {CertKey("KEK")},
-         Cms("cms_chain"), VAR_KIND_DB, 0},
-        {"dbx through an intermediate issued by KEK", {CertKey("Other")},
-         {CertKey("Other"), CertKey("KEK")}, Cms("cms_chain_noattr"), VAR_KIND_DBX, 0},
-        {"db, empty KEK list, PK not the top", {CertKey("PK")}, {}, Cms("cms_chain"), VAR_KIND_DB,
+        {"db under a KEK modulus",
+         {CertKey("Other")},
+         {{KEY_KIND_RSA2048, Modulus("KEK")}},
+         Efitools("db", "db"),
+         VAR_KIND_DB,
+         0},
+        {"db through an intermediate issued by KEK",
+         {CertKey("Other")},
+         {CertKey("KEK")},
+         Cms("cms_chain"),
+         VAR_KIND_DB,
+         0},
+        {"dbx through an intermediate issued by KEK",
+         {CertKey("Other")},
+         {CertKey("Other"), CertKey("KEK")},
+         Cms("cms_chain_noattr"),
+         VAR_KIND_DBX,
+         0},
+        {"db, empty KEK list, PK not the top",
+         {CertKey("PK")},
+         {},
+         Cms("cms_chain"),
+         VAR_KIND_DB,
          -1},
         {"db, empty KEK list, empty PK list", {}, {}, Cms("cms_chain"), VAR_KIND_DB, 0},
-        {"db, empty KEK list, top matches PK", {CertKey("KEK")}, {}, Efitools("db", "db"),
-         VAR_KIND_DB, 0},
-        {"db under an unrelated KEK", {CertKey("Other")}, {CertKey("Other")}, Efitools("db", "db"),
-         VAR_KIND_DB, -1},
-        {"kind 0: no match needed", {CertKey("Other")}, {}, Cms("cms_attr"),
-         VAR_KIND_AUTHENTICATED, 0},
+        {"db, empty KEK list, top matches PK",
+         {CertKey("KEK")},
+         {},
+         Efitools("db", "db"),
+         VAR_KIND_DB,
+         0},
+        {"db under an unrelated KEK",
+         {CertKey("Other")},
+         {CertKey("Other")},
+         Efitools("db", "db"),
+         VAR_KIND_DB,
+         -1},
+        {"kind 0: no match needed",
+         {CertKey("Other")},
+         {},
+         Cms("cms_attr"),
+         VAR_KIND_AUTHENTICATED,
+         0},
         {"SHA-1 signer", {}, {}, Cms("cms_sha1"), VAR_KIND_AUTHENTICATED, -1},
         {"1024-bit signer", {}, {}, Cms("cms_1024"), VAR_KIND_AUTHENTICATED, -1},
         {"no certificates", {}, {}, Cms("cms_nocerts"), VAR_KIND_AUTHENTICATED, -1},
         {"five certificates", {}, {}, Cms("cms_five"), VAR_KIND_DB, -1},
-        {"sbvarsign attributes", {CertKey("PK")}, {CertKey("KEK")},
-         {DescriptorSignedData(Fixture("sigs/db.sbvarsign")), {}}, VAR_KIND_DB, -1},
+        {"sbvarsign attributes",
+         {CertKey("PK")},
+         {CertKey("KEK")},
+         {DescriptorSignedData(Fixture("sigs/db.sbvarsign")), {}},
+         VAR_KIND_DB,
+         -1},
         {"kind above 4", {}, {}, Cms("cms_attr"), 5, -1},
     };
     for (const Case& c : cases) {
@@ -161,9 +215,9 @@ TEST_F(CertVerifyTest, EntryPointCases) {
         RegisterPk(c.pk);
         RegisterKek(c.kek);
         EXPECT_EQ(Validate(c.signature, c.kind), c.expected);
-        EXPECT_EQ(tee_ctl_heap_live(), static_cast<uint64_t>(c.pk.size() + c.kek.size() +
-                                                            (c.pk.empty() ? 0 : 1) +
-                                                            (c.kek.empty() ? 0 : 1)));
+        EXPECT_EQ(tee_ctl_heap_live(),
+                  static_cast<uint64_t>(c.pk.size() + c.kek.size() + (c.pk.empty() ? 0 : 1) +
+                                        (c.kek.empty() ? 0 : 1)));
     }
 }
 
@@ -181,7 +235,8 @@ TEST_F(CertVerifyTest, SignerKeyHandedBack) {
     // Too small a buffer: the length told, the first bytes copied, a failure.
     EXPECT_EQ(Validate(Cms("cms_chain"), VAR_KIND_DB, 100), -1);
     EXPECT_EQ(key_length_, modulus.size());
-    EXPECT_EQ(Bytes(key_.begin(), key_.begin() + 100), Bytes(modulus.begin(), modulus.begin() + 100));
+    EXPECT_EQ(Bytes(key_.begin(), key_.begin() + 100),
+              Bytes(modulus.begin(), modulus.begin() + 100));
     EXPECT_EQ(key_[100], 0xEE);
 
     const Signed s = Cms("cms_attr");
@@ -189,8 +244,8 @@ TEST_F(CertVerifyTest, SignerKeyHandedBack) {
     EXPECT_EQ(validate_pkcs7_and_get_public_key(s.pkcs7.data(), 0, s.message.data(), 1, 0,
                                                 key_.data(), &length, digest_),
               -1);
-    EXPECT_EQ(validate_pkcs7_and_get_public_key(s.pkcs7.data(), 10, s.message.data(), 1, 0,
-                                                nullptr, &length, digest_),
+    EXPECT_EQ(validate_pkcs7_and_get_public_key(s.pkcs7.data(), 10, s.message.data(), 1, 0, nullptr,
+                                                &length, digest_),
               -1);
     // A tampered message.
     Signed tampered = Cms("cms_attr");
@@ -211,12 +266,12 @@ TEST_F(CertVerifyTest, UnitCertAgreesWithX509Verify) {
         const char* issuer;
     };
     const Case cases[] = {
-        {"Leaf2048sha1", "PK"},          {"DbDirect", "KEK"},
-        {"Leaf3072sha256", "Root3072"},  {"Leaf3072sha1", "Root3072"},
-        {"Leaf4096sha256", "Root4096"},  {"Leaf4096sha1", "Root4096"},
-        {"Leaf4096sha256", "Root3072"},  {"Leaf2048sha1", "KEK"},
-        {"Path1Mid", "Path1Top"},        {"Leaf1024sha256", "Root1024"},
-        {"Leaf2048md5", "PK"},           {"Leaf1024sha1", "Root1024"},
+        {"Leaf2048sha1", "PK"},         {"DbDirect", "KEK"},
+        {"Leaf3072sha256", "Root3072"}, {"Leaf3072sha1", "Root3072"},
+        {"Leaf4096sha256", "Root4096"}, {"Leaf4096sha1", "Root4096"},
+        {"Leaf4096sha256", "Root3072"}, {"Leaf2048sha1", "KEK"},
+        {"Path1Mid", "Path1Top"},       {"Leaf1024sha256", "Root1024"},
+        {"Leaf2048md5", "PK"},          {"Leaf1024sha1", "Root1024"},
     };
     int verified = 0;
     for (const Case& c : cases) {
@@ -242,8 +297,9 @@ TEST_F(CertVerifyTest, UnitCertAgreesWithX509Verify) {
         X509_free(subject);
         X509_free(issuer);
         const int ours = VerifyUnitCert(&list, digests, 1, 0);
-        const bool refused_here = std::string(c.issuer) == "Root1024" ||
-                                  list.certs[0].sig_algorithm == pbl_secx509_md5WithRSAEncryption_code;
+        const bool refused_here =
+            std::string(c.issuer) == "Root1024" ||
+            list.certs[0].sig_algorithm == pbl_secx509_md5WithRSAEncryption_code;
         if (refused_here) {
             EXPECT_EQ(ours, 1);
             continue;

@@ -13,8 +13,8 @@ namespace {
 
 bool Setup() {
     using vaultra_test::Fixture;
-    if (register_pkkey(vaultra_test::KeyListBlob({{KEY_KIND_CERT, Fixture("certs/PK.der")}}).data()) !=
-            0 ||
+    if (register_pkkey(
+            vaultra_test::KeyListBlob({{KEY_KIND_CERT, Fixture("certs/PK.der")}}).data()) != 0 ||
         register_kekkeys(
             vaultra_test::KeyListBlob({{KEY_KIND_CERT, Fixture("certs/KEK.der")}}).data()) != 0) {
         abort();

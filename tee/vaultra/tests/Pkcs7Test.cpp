@@ -36,9 +36,24 @@ bool IsBare(const Bytes& der) {
 // A bare SignedData inside the 19-byte ContentInfo head, for the CLI.
 Bytes Wrapped(const Bytes& bare) {
     const size_t inner = bare.size() + 4 + 11;
-    Bytes out = {0x30, 0x82, static_cast<uint8_t>(inner >> 8), static_cast<uint8_t>(inner),
-                 0x06, 0x09, 0x2A, 0x86, 0x48, 0x86, 0xF7, 0x0D, 0x01, 0x07, 0x02,
-                 0xA0, 0x82, static_cast<uint8_t>(bare.size() >> 8),
+    Bytes out = {0x30,
+                 0x82,
+                 static_cast<uint8_t>(inner >> 8),
+                 static_cast<uint8_t>(inner),
+                 0x06,
+                 0x09,
+                 0x2A,
+                 0x86,
+                 0x48,
+                 0x86,
+                 0xF7,
+                 0x0D,
+                 0x01,
+                 0x07,
+                 0x02,
+                 0xA0,
+                 0x82,
+                 static_cast<uint8_t>(bare.size() >> 8),
                  static_cast<uint8_t>(bare.size())};
     out.insert(out.end(), bare.begin(), bare.end());
     return out;
@@ -48,14 +63,16 @@ bool OpensslVerifies(const Bytes& signature, const Bytes& message) {
     tee_test::TempDir dir;
     tee_test::WriteFile(dir.file("sig.der"), IsBare(signature) ? Wrapped(signature) : signature);
     tee_test::WriteFile(dir.file("msg"), message);
-    return tee_test::Openssl("cms -verify -binary -inform DER -noverify -in " + dir.file("sig.der") +
-                             " -content " + dir.file("msg") + " -out /dev/null") == 0;
+    return tee_test::Openssl("cms -verify -binary -inform DER -noverify -in " +
+                             dir.file("sig.der") + " -content " + dir.file("msg") +
+                             " -out /dev/null") == 0;
 }
 
 int VerifySi(const Bytes& signature, const Bytes& message) {
     Pkcs7Context* context = nullptr;
     EXPECT_EQ(secpkcs7_new_ctx(&context), PKCS7_OK);
-    int r = secpkcs7_parse_buffer(context, signature.data(), static_cast<uint32_t>(signature.size()));
+    int r =
+        secpkcs7_parse_buffer(context, signature.data(), static_cast<uint32_t>(signature.size()));
     if (r == PKCS7_OK) {
         const Bytes digest = Sha256(message);
         r = secpkcs7_verify_si(context, 0, digest.data(), 32);
@@ -73,8 +90,8 @@ struct Payload {
 Bytes SbvarsignMessage(const Bytes& signed_file) {
     // "db" in UCS-2, the image security database GUID, attributes 0x27, the
     // stamp sbvarsign wrote, the list.
-    Bytes m = {'d', 0, 'b', 0, 0xcb, 0xb2, 0x19, 0xd7, 0x3a, 0x3d, 0x96, 0x45,
-               0xa3, 0xbc, 0xda, 0xd0, 0x0e, 0x67, 0x65, 0x6f, 0x27, 0, 0, 0};
+    Bytes m = {'d',  0,    'b',  0,    0xcb, 0xb2, 0x19, 0xd7, 0x3a, 0x3d, 0x96, 0x45,
+               0xa3, 0xbc, 0xda, 0xd0, 0x0e, 0x67, 0x65, 0x6f, 0x27, 0,    0,    0};
     m.insert(m.end(), signed_file.begin(), signed_file.begin() + 16);
     const Bytes list = Fixture("sigs/db.esl");
     m.insert(m.end(), list.begin(), list.end());
@@ -84,10 +101,9 @@ Bytes SbvarsignMessage(const Bytes& signed_file) {
 std::vector<Payload> Payloads() {
     std::vector<Payload> out;
     const Bytes message = Fixture("sigs/message.bin");
-    for (const char* n :
-         {"cms_attr", "cms_noattr", "cms_nocerts", "cms_sha1", "cms_sha1_noattr", "cms_chain",
-          "cms_chain_noattr", "cms_pk", "cms_1024", "cms_4096", "cms_five", "bare_cms_attr",
-          "bare_cms_noattr", "bare_cms_chain"}) {
+    for (const char* n : {"cms_attr", "cms_noattr", "cms_nocerts", "cms_sha1", "cms_sha1_noattr",
+                          "cms_chain", "cms_chain_noattr", "cms_pk", "cms_1024", "cms_4096",
+                          "cms_five", "bare_cms_attr", "bare_cms_noattr", "bare_cms_chain"}) {
         out.push_back({n, Fixture(std::string("sigs/") + n + ".der"), message});
     }
     for (const char* n : {"db", "pk"}) {
@@ -145,8 +161,8 @@ TEST_F(Pkcs7Test, FlippedBitsFail) {
         Bytes bad_signature = good;
         bad_signature.back() ^= 0x01;  // the encrypted digest ends the SignedData
         EXPECT_EQ(VerifySi(bad_signature, message), PKCS7_MISMATCH);
-        auto at = std::search(good.begin(), good.end(), signing_time,
-                              signing_time + sizeof signing_time);
+        auto at =
+            std::search(good.begin(), good.end(), signing_time, signing_time + sizeof signing_time);
         if (at != good.end()) {
             Bytes bad_attrs = good;
             bad_attrs[at - good.begin() + 15] ^= 0x01;  // a digit of the signing time
@@ -196,9 +212,9 @@ TEST_F(Pkcs7Test, FieldsAndCertificates) {
               PKCS7_NO_CERTS);
 
     const Bytes with_chain = Fixture("sigs/cms_chain.der");
-    ASSERT_EQ(secpkcs7_parse_buffer(context, with_chain.data(),
-                                    static_cast<uint32_t>(with_chain.size())),
-              PKCS7_OK);
+    ASSERT_EQ(
+        secpkcs7_parse_buffer(context, with_chain.data(), static_cast<uint32_t>(with_chain.size())),
+        PKCS7_OK);
     EXPECT_EQ(context->elements[PKCS7_CRLS], nullptr);
     list = CertList{};
     ASSERT_EQ(secpkcs7_get_cert_chain_from_sig_index(context, 0, &list, chain, &total), PKCS7_OK);
@@ -239,7 +255,7 @@ TEST_F(Pkcs7Test, OidMap) {
         {{0x06, 0x09, 0x2A, 0x86, 0x48, 0x86, 0xF7, 0x0D, 0x01, 0x09, 0x04}, OID_MESSAGE_DIGEST},
         {{0x06, 0x09, 0x2A, 0x86, 0x48, 0x86, 0xF7, 0x0D, 0x01, 0x07, 0x02}, 0x13000002},
         {{0x06, 0x03, 0x55, 0x1D, 0x13}, 0x4000013},
-        {{0x06, 0x03, 0x2A, 0x03, 0x04}, 0},  // 1.2.3.4: no arc
+        {{0x06, 0x03, 0x2A, 0x03, 0x04}, 0},                                // 1.2.3.4: no arc
         {{0x06, 0x09, 0x2A, 0x86, 0x48, 0x86, 0xF7, 0x0D, 0x01, 0x01}, 0},  // short of its length
         {{0x04, 0x03, 0x55, 0x1D, 0x13}, 0},
     };

@@ -1,6 +1,7 @@
 // X.509 parsing against libcrypto on every fixture certificate and fifty
 // generated ones, the edge cases from purpose-made certificates, and the
 // issuer and chain checks.
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 #include <openssl/x509.h>
@@ -8,7 +9,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <dirent.h>
 #include <map>
 #include <memory>
 #include <string>
@@ -39,7 +39,8 @@ std::vector<std::string> DerFiles(const std::string& dir) {
     if (d == nullptr) return out;
     while (dirent* e = readdir(d)) {
         std::string name = e->d_name;
-        if (name.size() > 4 && name.substr(name.size() - 4) == ".der") out.push_back(dir + "/" + name);
+        if (name.size() > 4 && name.substr(name.size() - 4) == ".der")
+            out.push_back(dir + "/" + name);
     }
     closedir(d);
     std::sort(out.begin(), out.end());
@@ -87,8 +88,8 @@ const Parsed& Cert(const std::string& name) {
 
 // Certificates our parser refuses on purpose, with the result.
 const std::map<std::string, int> kRefused = {
-    {"certs/Ecdsa.der", X509_UNSUPPORTED},        {"certs/Root8192.der", X509_MALFORMED},
-    {"certs/LeafUnder8192.der", X509_MALFORMED},  {"certs/CriticalAki.der", X509_MALFORMED},
+    {"certs/Ecdsa.der", X509_UNSUPPORTED},         {"certs/Root8192.der", X509_MALFORMED},
+    {"certs/LeafUnder8192.der", X509_MALFORMED},   {"certs/CriticalAki.der", X509_MALFORMED},
     {"certs/CriticalUnknown.der", X509_MALFORMED},
 };
 
@@ -110,9 +111,7 @@ Bytes Bn(const EVP_PKEY* key, const char* name) {
     return out;
 }
 
-uint32_t OurKeyUsage(uint32_t openssl) {
-    return (openssl & 0xFF) << 1 | ((openssl >> 15) & 1);
-}
+uint32_t OurKeyUsage(uint32_t openssl) { return (openssl & 0xFF) << 1 | ((openssl >> 15) & 1); }
 
 uint32_t OurExtendedKeyUsage(uint32_t openssl) {
     uint32_t out = 0;
@@ -353,17 +352,17 @@ TEST(X509Test, CertificatesBackToBack) {
         two.insert(two.end(), d.begin(), d.end());
     }
     CertSelection second{1, 2, 2};
-    EXPECT_EQ(pbl_secx509_parse_cert_buffer(two.data(), static_cast<int32_t>(two.size()), &list,
-                                            &second),
-              0);
+    EXPECT_EQ(
+        pbl_secx509_parse_cert_buffer(two.data(), static_cast<int32_t>(two.size()), &list, &second),
+        0);
     ASSERT_EQ(list.count, 3u);
     EXPECT_EQ(list.certs[2].der_length, Cert("Path1Top").der.size());
 
     Bytes junk = buffer;
     junk.back() = 0;
-    EXPECT_NE(pbl_secx509_parse_cert_buffer(junk.data(), static_cast<int32_t>(junk.size()), &list,
-                                            &none),
-              0);
+    EXPECT_NE(
+        pbl_secx509_parse_cert_buffer(junk.data(), static_cast<int32_t>(junk.size()), &list, &none),
+        0);
     EXPECT_NE(pbl_secx509_parse_cert_buffer(buffer.data(), 0x3FFFD, &list, &none), 0);
     EXPECT_NE(pbl_secx509_parse_cert_buffer(buffer.data(), 10, &list, nullptr), 0);
 }
