@@ -100,7 +100,7 @@ status_t decodeFirstFragment(const uint8_t* p, size_t size, size_t fdsReceived, 
     // Only calls and replies carry a payload; the rest have a fixed shape.
     switch (r.kind) {
         case FrameKind::kTransaction:
-            if ((r.flags & ~kFlagOneway) != 0 || r.status != 0) return BAD_VALUE;
+            if ((r.flags & ~kCallFlags) != 0 || r.status != 0) return BAD_VALUE;
             break;
         case FrameKind::kReply:
             if (r.flags != 0 || r.target != 0 || r.code != 0) return BAD_VALUE;

@@ -12,7 +12,7 @@
 //     6    2 reserved         0
 //     8    4 code             TRANSACTION: method code; HELLO: ConnectionRole;
 //                             RELEASE: number of references released
-//    12    4 flags            TRANSACTION: call flags (kFlagOneway); else 0
+//    12    4 flags            TRANSACTION: call flags (kCallFlags); else 0
 //    16    4 status           REPLY: status_t of the call; else 0
 //    20    4 dataSize         bytes of message data
 //    24    4 objectTableSize  bytes of the object table

@@ -705,7 +705,7 @@ status_t Runtime::transact(Proxy& proxy, uint32_t code, Message& data, Message* 
     const std::shared_ptr<Peer>& peer = proxy.peer();
     if (peer->dead.load()) return DEAD_OBJECT;
     const bool oneway = (flags & kFlagOneway) != 0;
-    if ((flags & ~kFlagOneway) != 0 || (!oneway && reply == nullptr) || !withinLimits(data)) {
+    if ((flags & ~kCallFlags) != 0 || (!oneway && reply == nullptr) || !withinLimits(data)) {
         return BAD_VALUE;
     }
     status_t st = ensureStarted();

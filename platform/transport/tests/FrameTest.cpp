@@ -37,7 +37,7 @@ FrameHeader transaction(uint32_t dataSize) {
 
 TEST(FrameTest, WellFormedHeadersDecodeToWhatWasEncoded) {
     FrameHeader h = transaction(10);
-    h.flags = kFlagOneway;
+    h.flags = kFlagOneway | kFlagPrivateVendor;
     h.fdCount = 2;
     h.objectCount = 1;
     h.objectTableSize = 9 + 5;
@@ -46,7 +46,7 @@ TEST(FrameTest, WellFormedHeadersDecodeToWhatWasEncoded) {
     ASSERT_EQ(decodeFirstFragment(f.data(), f.size(), 2, &got), OK);
     EXPECT_EQ(got.kind, FrameKind::kTransaction);
     EXPECT_EQ(got.code, 7u);
-    EXPECT_EQ(got.flags, kFlagOneway);
+    EXPECT_EQ(got.flags, 0x10000001u);
     EXPECT_EQ(got.dataSize, 10u);
     EXPECT_EQ(got.objectTableSize, 14u);
     EXPECT_EQ(got.objectCount, 1u);
@@ -127,6 +127,8 @@ TEST(FrameTest, MalformedFirstFragmentsAreRefused) {
         FrameHeader h = transaction(0);
         h.flags = 0x10;
         cases.push_back({"unknown call flag", fragment(h, 0), 0});
+        h.flags = 0x20000000;
+        cases.push_back({"unknown high call flag", fragment(h, 0), 0});
         h = transaction(0);
         h.kind = FrameKind::kReply;
         h.target = 1;

@@ -16,6 +16,11 @@ namespace transport {
 // Flag of transact(): the caller does not wait for an answer. Oneway calls to
 // one object run one at a time, in the order they were sent.
 inline constexpr uint32_t kFlagOneway = 0x01;
+// Flag of transact(): the platform's private-vendor transaction flag. Carried
+// to the callee untouched; the transport gives it no meaning.
+inline constexpr uint32_t kFlagPrivateVendor = 0x10000000;
+// Every flag a call may carry; other bits are refused with BAD_VALUE.
+inline constexpr uint32_t kCallFlags = kFlagOneway | kFlagPrivateVendor;
 
 // Limits of one message; larger messages are refused with BAD_VALUE by the
 // sender and as a malformed frame by the receiver.
