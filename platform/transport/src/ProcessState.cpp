@@ -41,6 +41,10 @@ void ProcessState::joinThreadPool() { runtime().joinThreadPool(); }
 
 void ProcessState::shutdown() { runtime().shutdown(); }
 
+status_t ProcessState::setupPolling(int* fd) { return runtime().setupPolling(fd); }
+
+status_t ProcessState::handlePolledCommands() { return runtime().handlePolledCommands(); }
+
 std::string ProcessState::socketDirectory() { return self()->runtime().directory(); }
 
 sp<Object> ProcessState::getContextObject() { return runtime().contextObject(); }

@@ -230,31 +230,59 @@ void Runtime::serveLoop() {
         epoll_event ev{};
         int n = epoll_wait(epollFd_.get(), &ev, 1, waitTimeoutMs());
         if (shutdown_.load()) break;
-        int64_t due = nextSweepMs_.load();
-        if (nowMs() >= due && nextSweepMs_.compare_exchange_strong(due, nowMs() + kSweepPeriodMs)) {
-            sweep();
-        }
-        if (n <= 0) continue;
-        if (ev.data.u64 == kWakeTag) continue;
-        if (ev.data.u64 == kListenTag) {
-            handleListen();
-            continue;
-        }
-        const uint64_t serial = ev.data.u64 >> 32;
-        const uint32_t tag = static_cast<uint32_t>(ev.data.u64);
-        std::shared_ptr<Connection> connection;
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            auto it = connections_.find(serial);
-            if (it != connections_.end()) connection = it->second;
-        }
-        if (connection == nullptr) continue;
-        {
-            std::lock_guard<std::mutex> lock(connection->mutex);
-            if (!connection->armed || connection->armTag != tag) continue;  // re-armed since
-            connection->armed = false;
-        }
-        handleEvent(connection, ev.events);
+        maintain();
+        if (n > 0) handleEpollEvent(ev);
+    }
+}
+
+void Runtime::maintain() {
+    int64_t due = nextSweepMs_.load();
+    if (nowMs() >= due && nextSweepMs_.compare_exchange_strong(due, nowMs() + kSweepPeriodMs)) {
+        sweep();
+    }
+}
+
+void Runtime::handleEpollEvent(const epoll_event& ev) {
+    if (ev.data.u64 == kWakeTag) return;
+    if (ev.data.u64 == kListenTag) {
+        handleListen();
+        return;
+    }
+    const uint64_t serial = ev.data.u64 >> 32;
+    const uint32_t tag = static_cast<uint32_t>(ev.data.u64);
+    std::shared_ptr<Connection> connection;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto it = connections_.find(serial);
+        if (it != connections_.end()) connection = it->second;
+    }
+    if (connection == nullptr) return;
+    {
+        std::lock_guard<std::mutex> lock(connection->mutex);
+        if (!connection->armed || connection->armTag != tag) return;  // re-armed since
+        connection->armed = false;
+    }
+    handleEvent(connection, ev.events);
+}
+
+status_t Runtime::setupPolling(int* fd) {
+    if (fd == nullptr) return BAD_VALUE;
+    status_t st = ensureStarted();
+    if (st != OK) return st;
+    *fd = epollFd_.get();
+    return OK;
+}
+
+status_t Runtime::handlePolledCommands() {
+    status_t st = ensureStarted();
+    if (st != OK) return st;
+    if (shutdown_.load()) return DEAD_OBJECT;
+    waitTimeoutMs();  // resumes a paused listener when its back-off is over
+    maintain();
+    for (;;) {
+        epoll_event ev{};
+        if (epoll_wait(epollFd_.get(), &ev, 1, 0) <= 0 || shutdown_.load()) return OK;
+        handleEpollEvent(ev);
     }
 }
 

@@ -31,6 +31,7 @@
 
 #include <android-base/unique_fd.h>
 #include <stdint.h>
+#include <sys/epoll.h>
 #include <sys/socket.h>
 #include <transport/Message.h>
 #include <transport/Object.h>
@@ -108,6 +109,11 @@ class Runtime {
     void startThreadPool();
     void joinThreadPool();
     void shutdown();
+    // Polled mode: the descriptor is the pool's epoll set, readable while an
+    // event waits; handlePolledCommands() serves every waiting event on the
+    // calling thread without blocking.
+    status_t setupPolling(int* fd);
+    status_t handlePolledCommands();
 
     sp<Object> contextObject();
     status_t becomeContextManager(const sp<LocalObject>& registry);
@@ -160,6 +166,9 @@ class Runtime {
 
     // Serving.
     void serveLoop();
+    // Periodic work of the serving threads (the stall sweep).
+    void maintain();
+    void handleEpollEvent(const epoll_event& ev);
     int waitTimeoutMs();
     void handleListen();
     void pauseListening(int error);

@@ -39,6 +39,15 @@ class ProcessState {
     // Ends the pool. Async-signal-safe; callable from any thread.
     void shutdown();
 
+    // Polled mode, for a thread that serves incoming calls from its own
+    // event loop instead of a pool: *fd becomes a descriptor that is readable
+    // exactly while something waits for this process (a call, a oneway call,
+    // a reference message, a peer's hang-up). handlePolledCommands() serves
+    // all of it on the calling thread without blocking, death notices
+    // included. Starts no threads; the descriptor stays owned by the process.
+    status_t setupPolling(int* fd);
+    status_t handlePolledCommands();
+
     // The directory of the service sockets (read once).
     static std::string socketDirectory();
 
