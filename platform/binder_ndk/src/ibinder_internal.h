@@ -5,9 +5,11 @@
 // binders are ABBinder, references to other processes' objects ABpBinder.
 
 #include <android/binder_ibinder.h>
+#include <transport/Object.h>
 #include <utils/RefBase.h>
 
 #include <atomic>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -78,6 +80,9 @@ class ABBinder : public AIBinder {
     binder_status_t dump(int fd, const char** args, uint32_t numArgs) override;
 
     void* userData() const { return userData_; }
+    // The transport object that stands for this binder outside the process
+    // (made on demand; it holds this binder while anyone refers to it).
+    android::sp<transport::Object> transportObject();
     // The receiving side of every call: token check, then the class's
     // onTransact. `in` is positioned at the token.
     binder_status_t dispatch(transaction_code_t code, const AParcel* in, AParcel* out);
@@ -87,6 +92,8 @@ class ABBinder : public AIBinder {
 
   private:
     void* const userData_;
+    std::mutex bridgeMutex_;
+    android::wp<transport::Object> bridge_;
 };
 
 // Flags a caller may pass.

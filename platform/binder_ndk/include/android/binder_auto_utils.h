@@ -145,6 +145,16 @@ class ScopedAIBinder_Weak
     SpAIBinder promote() const { return SpAIBinder(AIBinder_Weak_promote(get())); }
 };
 
+class ScopedAIBinder_DeathRecipient
+    : public impl::ScopedAResource<AIBinder_DeathRecipient*, AIBinder_DeathRecipient_delete,
+                                   nullptr> {
+  public:
+    explicit ScopedAIBinder_DeathRecipient(AIBinder_DeathRecipient* recipient = nullptr)
+        : ScopedAResource(recipient) {}
+    ScopedAIBinder_DeathRecipient(ScopedAIBinder_DeathRecipient&&) = default;
+    ScopedAIBinder_DeathRecipient& operator=(ScopedAIBinder_DeathRecipient&&) = default;
+};
+
 // An owned file descriptor (-1: none).
 class ScopedFileDescriptor : public impl::ScopedAResource<int, impl::closeFd, -1> {
   public:

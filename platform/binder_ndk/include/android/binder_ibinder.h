@@ -103,6 +103,32 @@ binder_status_t AIBinder_transact(AIBinder* binder, transaction_code_t code, APa
 // STATUS_DEAD_OBJECT when the binder has no dump hook or implementation.
 binder_status_t AIBinder_dump(AIBinder* binder, int fd, const char** args, uint32_t numArgs);
 
+// Death notification of remote binders. When the owner of a linked binder
+// exits or is killed, each link's onDied(cookie) runs once, then its
+// onUnlinked(cookie) (on the thread that noticed: a pool thread, or the
+// polling thread). Unlinking, or deleting the recipient, runs onUnlinked once
+// per removed link, so whatever a cookie holds can be freed there.
+struct AIBinder_DeathRecipient;
+typedef struct AIBinder_DeathRecipient AIBinder_DeathRecipient;
+typedef void (*AIBinder_DeathRecipient_onBinderDied)(void* cookie);
+typedef void (*AIBinder_DeathRecipient_onBinderUnlinked)(void* cookie);
+
+// Null when onDied is null.
+AIBinder_DeathRecipient* AIBinder_DeathRecipient_new(AIBinder_DeathRecipient_onBinderDied onDied);
+void AIBinder_DeathRecipient_setOnUnlinked(AIBinder_DeathRecipient* recipient,
+                                           AIBinder_DeathRecipient_onBinderUnlinked onUnlinked);
+// Unlinks every remaining link of the recipient, then frees it.
+void AIBinder_DeathRecipient_delete(AIBinder_DeathRecipient* recipient);
+// STATUS_INVALID_OPERATION for a local binder (only remote binders die);
+// STATUS_DEAD_OBJECT when the owner is gone already.
+binder_status_t AIBinder_linkToDeath(AIBinder* binder, AIBinder_DeathRecipient* recipient,
+                                     void* cookie);
+// Removes the newest link of (recipient, cookie) and runs onUnlinked:
+// STATUS_OK; STATUS_NAME_NOT_FOUND when there is no such link;
+// STATUS_DEAD_OBJECT once the owner died (its links are gone with it).
+binder_status_t AIBinder_unlinkToDeath(AIBinder* binder, AIBinder_DeathRecipient* recipient,
+                                       void* cookie);
+
 AIBinder_Weak* AIBinder_Weak_new(AIBinder* binder);
 void AIBinder_Weak_delete(AIBinder_Weak* weakBinder);
 // A new strong reference, or null once the binder died.
