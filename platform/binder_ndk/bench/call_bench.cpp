@@ -1,4 +1,5 @@
-// Calls across processes beside raw SOCK_SEQPACKET transfers of the same
+// Calls across processes (to a server with one pool thread) beside raw
+// SOCK_SEQPACKET transfers of the same
 // bytes between two processes: an empty two-way call beside a ping-pong,
 // oneway calls beside plain sends, a 96 KB int array there and back beside
 // the raw transfer of as many bytes.
@@ -30,15 +31,34 @@ constexpr size_t kFrameBytes = 40;
 constexpr size_t kTokenBytes = 4 + 52;  // "binder_ndk.test.ITestNdk" as UTF-16, padded
 constexpr size_t kArrayBytes = 96 * 1024;
 
+pid_t gServer = -1;
+
+// The server and the manager must not outlive the benchmark (they would hold
+// its output open).
+void stopServer() {
+    if (gServer > 0) {
+        kill(gServer, SIGKILL);
+        waitpid(gServer, nullptr, 0);
+    }
+}
+
+struct Setup;
+Setup& setup();
+
 struct Setup {
     Setup() {
         manager = new transport::testing::ServiceManagerFixture();
         name = "bench-" + std::to_string(getpid());
-        std::vector<std::string> args{TEST_SERVER_PATH, name};
+        std::vector<std::string> args{TEST_SERVER_PATH, name, "--threads", "1"};
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
         posix_spawn(&server, TEST_SERVER_PATH, nullptr, nullptr, argv.data(), environ);
+        gServer = server;
+        atexit([] {
+            stopServer();
+            delete setup().manager;
+        });
         remote = ITestNdk::fromBinder(ndk::SpAIBinder(AServiceManager_getService(name.c_str())));
     }
     transport::testing::ServiceManagerFixture* manager;
@@ -46,6 +66,7 @@ struct Setup {
     pid_t server = -1;
     std::shared_ptr<ITestNdk> remote;
 };
+
 
 Setup& setup() {
     static Setup* s = new Setup();
