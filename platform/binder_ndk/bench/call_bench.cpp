@@ -67,7 +67,6 @@ struct Setup {
     std::shared_ptr<ITestNdk> remote;
 };
 
-
 Setup& setup() {
     static Setup* s = new Setup();
     return *s;
@@ -157,6 +156,19 @@ void BM_IntArray96KThereAndBack(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kArrayBytes * 2));
 }
 BENCHMARK(BM_IntArray96KThereAndBack)->UseRealTime();
+
+// The runtime's own share: the same call on a binder of this process (no
+// transport), through a proxy so the parcels are written and read.
+void BM_IntArray96KInProcess(benchmark::State& state) {
+    auto service = ndk::SharedRefBase::make<aidl::binder_ndk::test::TestNdkService>();
+    auto proxy = ndk::SharedRefBase::make<aidl::binder_ndk::test::BpTestNdk>(service->asBinder());
+    std::vector<int32_t> values(kArrayBytes / 4, 3), back;
+    for (auto _ : state) {
+        if (!proxy->echoInts(values, &back).isOk()) state.SkipWithError("call failed");
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kArrayBytes * 2));
+}
+BENCHMARK(BM_IntArray96KInProcess)->UseRealTime();
 
 void BM_Raw96KThereAndBack(benchmark::State& state) {
     const size_t bytes = kFrameBytes + kTokenBytes + 4 + kArrayBytes;

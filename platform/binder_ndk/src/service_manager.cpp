@@ -77,9 +77,10 @@ AIBinder* AServiceManager_waitForService(const char* instance) {
     transport::ServiceRegistry registry;
     if (!binder_ndk::processServes()) return handOut(registry.get(instance, kWaitForServiceWait));
     sp<Arrival> arrival = new Arrival();
-    // The first notice is the registration live now, if any.
+    // The first notice is the registration live now, if any. A manager that
+    // takes no more listeners from this uid leaves looking as the only way.
     if (registry.registerForNotifications(instance, arrival) != android::OK) {
-        return handOut(registry.check(instance));
+        return handOut(registry.get(instance, kWaitForServiceWait));
     }
     arrival->wait(kWaitForServiceWait);
     return handOut(registry.check(instance));
