@@ -15,9 +15,8 @@ constexpr int kThreads = 8;
 
 TEST(AGnssConcurrencyTest, ConcurrentFirstHashQueriesMakeOneTransaction) {
     FakePeer peer(IWlxAGnss::descriptor, [](transaction_code_t code, const AParcel* in,
-                                           AParcel* out) {
-        Bytes value = code == IWlxAGnss::TRANSACTION_getInterfaceHash ? wireString(kHash)
-                                                                      : le32(5);
+                                            AParcel* out) {
+        Bytes value = code == IWlxAGnss::TRANSACTION_getInterfaceHash ? wireString(kHash) : le32(5);
         return FakePeer::okWith(value)(code, in, out);
     });
     auto proxy = IWlxAGnss::fromBinder(peer.binder());
@@ -39,10 +38,9 @@ TEST(AGnssConcurrencyTest, ConcurrentFirstHashQueriesMakeOneTransaction) {
 }
 
 TEST(AGnssConcurrencyTest, SetDefaultImplRacesWithFallbackCalls) {
-    FakePeer peer(IWlxAGnss::descriptor,
-                  [](transaction_code_t, const AParcel*, AParcel*) {
-                      return STATUS_UNKNOWN_TRANSACTION;
-                  });
+    FakePeer peer(IWlxAGnss::descriptor, [](transaction_code_t, const AParcel*, AParcel*) {
+        return STATUS_UNKNOWN_TRANSACTION;
+    });
     auto proxy = IWlxAGnss::fromBinder(peer.binder());
     ASSERT_TRUE(IWlxAGnss::setDefaultImpl(SharedRefBase::make<RecordingAGnss>()));
     std::atomic<bool> stop{false};

@@ -31,8 +31,8 @@ struct FramingRow {
     bool v6;
     Bytes bytes;
     binder_status_t status;
-    std::string record;    // the record read (from a default one) when the status is OK
-    int32_t end;           // the position after the read
+    std::string record;  // the record read (from a default one) when the status is OK
+    int32_t end;         // the position after the read
 };
 
 void PrintTo(const FramingRow& row, std::ostream* os) { *os << row.name; }
@@ -64,29 +64,29 @@ const Bytes kV6Fields = cat({le32(1), le32(2), le32(3), le32(2), {0xfe, 0x80, 0,
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, RecordFramingTest,
-    testing::Values(
-        FramingRow{"size0", false, cat({le32(0), le32(1)}), STATUS_BAD_VALUE, "", 0},
-        FramingRow{"size3", false, cat({le32(3), le32(1)}), STATUS_BAD_VALUE, "", 0},
-        FramingRow{"size4_defaults", false, cat({le32(4), le32(9), le32(9)}), STATUS_OK,
-                   "V4{0,0,0,0,0}", 4},
-        FramingRow{"cut_after_first_field", false, cat({le32(8), le32(-7), le32(9)}), STATUS_OK,
-                   "V4{-7,0,0,0,0}", 8},
-        FramingRow{"extra_tail_skipped", false,
-                   cat({le32(32), le32(1), le32(2), le32(3), le32(4), le32(5), le32(66), le32(77),
-                        le32(0x55)}),
-                   STATUS_OK, "V4{1,2,3,4,5}", 32},
-        FramingRow{"short_data", false, cat({le32(24), le32(1)}), STATUS_NOT_ENOUGH_DATA, "", 0},
-        FramingRow{"v6_full", true, cat({le32(28), kV6Fields}), STATUS_OK,
-                   "V6{1,2,3,[254.128],5}", 28},
-        FramingRow{"v6_empty_address", true, cat({le32(24), le32(1), le32(2), le32(3), le32(0),
-                                                  le32(5)}),
-                   STATUS_OK, "V6{1,2,3,[],5}", 24},
-        FramingRow{"v6_absent_address_refused", true,
-                   cat({le32(24), le32(1), le32(2), le32(3), le32(-1), le32(5)}),
-                   STATUS_UNEXPECTED_NULL, "", 0},
-        FramingRow{"v6_count_beyond_data", true,
-                   cat({le32(24), le32(1), le32(2), le32(3), le32(1000), le32(5)}),
-                   STATUS_BAD_VALUE, "", 0}),
+    testing::Values(FramingRow{"size0", false, cat({le32(0), le32(1)}), STATUS_BAD_VALUE, "", 0},
+                    FramingRow{"size3", false, cat({le32(3), le32(1)}), STATUS_BAD_VALUE, "", 0},
+                    FramingRow{"size4_defaults", false, cat({le32(4), le32(9), le32(9)}), STATUS_OK,
+                               "V4{0,0,0,0,0}", 4},
+                    FramingRow{"cut_after_first_field", false, cat({le32(8), le32(-7), le32(9)}),
+                               STATUS_OK, "V4{-7,0,0,0,0}", 8},
+                    FramingRow{"extra_tail_skipped", false,
+                               cat({le32(32), le32(1), le32(2), le32(3), le32(4), le32(5), le32(66),
+                                    le32(77), le32(0x55)}),
+                               STATUS_OK, "V4{1,2,3,4,5}", 32},
+                    FramingRow{"short_data", false, cat({le32(24), le32(1)}),
+                               STATUS_NOT_ENOUGH_DATA, "", 0},
+                    FramingRow{"v6_full", true, cat({le32(28), kV6Fields}), STATUS_OK,
+                               "V6{1,2,3,[254.128],5}", 28},
+                    FramingRow{"v6_empty_address", true,
+                               cat({le32(24), le32(1), le32(2), le32(3), le32(0), le32(5)}),
+                               STATUS_OK, "V6{1,2,3,[],5}", 24},
+                    FramingRow{"v6_absent_address_refused", true,
+                               cat({le32(24), le32(1), le32(2), le32(3), le32(-1), le32(5)}),
+                               STATUS_UNEXPECTED_NULL, "", 0},
+                    FramingRow{"v6_count_beyond_data", true,
+                               cat({le32(24), le32(1), le32(2), le32(3), le32(1000), le32(5)}),
+                               STATUS_BAD_VALUE, "", 0}),
     [](const testing::TestParamInfo<FramingRow>& info) { return std::string(info.param.name); });
 
 TEST(RecordFrameTest, OverflowingSizeIsRefused) {
@@ -121,8 +121,14 @@ TEST(RecordFrameTest, DefaultsAreWrittenWithTheirSizeWords) {
     AParcel_writeInt32(after.get(), 7);
     WlxAGnssStatusIpV6 s{1, 2, 3, {9, 8, 7, 6, 5}, 4};
     ASSERT_EQ(s.writeToParcel(after.get()), STATUS_OK);
-    EXPECT_EQ(bytesOf(after.get()), cat({le32(7), le32(32), le32(1), le32(2), le32(3), le32(5),
-                                          {9, 8, 7, 6, 5, 0, 0, 0}, le32(4)}));
+    EXPECT_EQ(bytesOf(after.get()), cat({le32(7),
+                                         le32(32),
+                                         le32(1),
+                                         le32(2),
+                                         le32(3),
+                                         le32(5),
+                                         {9, 8, 7, 6, 5, 0, 0, 0},
+                                         le32(4)}));
 }
 
 // ------------------------------------------------------------------ stub refusals
@@ -227,8 +233,8 @@ TEST(AGnssStatusTest, ErrorStatusesComeBackAndNoResultIsRead) {
     EXPECT_TRUE(result);
 
     // A transport status from the implementation fails the dispatch itself.
-    ScopedAStatus transport = proxy->dataConnOpenExt("apn", WlxApnType::IPV4, WlxAGnssType::SUPL,
-                                                     &result);
+    ScopedAStatus transport =
+        proxy->dataConnOpenExt("apn", WlxApnType::IPV4, WlxAGnssType::SUPL, &result);
     EXPECT_EQ(transport.getExceptionCode(), EX_TRANSACTION_FAILED);
     EXPECT_EQ(transport.getStatus(), STATUS_BAD_VALUE);
     EXPECT_TRUE(result);
@@ -282,9 +288,9 @@ TEST(AGnssFallbackTest, DefaultImplementationAnswersAndIsNeverCached) {
     EXPECT_EQ(IWlxAGnss::getDefaultImpl(), standard);
 
     bool result = true;
-    EXPECT_EQ(proxy->dataConnOpenExt("apn", WlxApnType::IPV4, WlxAGnssType::SUPL, &result)
-                  .getStatus(),
-              STATUS_UNKNOWN_TRANSACTION);
+    EXPECT_EQ(
+        proxy->dataConnOpenExt("apn", WlxApnType::IPV4, WlxAGnssType::SUPL, &result).getStatus(),
+        STATUS_UNKNOWN_TRANSACTION);
     EXPECT_EQ(proxy->setCallbackExt(nullptr).getStatus(), STATUS_UNKNOWN_TRANSACTION);
     int32_t version = 9;
     std::string hash = "x";
@@ -336,9 +342,10 @@ TEST(AGnssMetaTest, FailedAndUnsetAnswersAreAskedAgain) {
     std::vector<Row> rows = {
         {"transport_error", [](auto, auto, AParcel*) { return STATUS_FAILED_TRANSACTION; }, false},
         {"no_value", FakePeer::okWith({}), false},
-        {"minus_one", [](transaction_code_t code, const AParcel* in, AParcel* out) {
-             Bytes value = code == IWlxAGnss::TRANSACTION_getInterfaceHash ? wireString("-1")
-                                                                           : le32(-1);
+        {"minus_one",
+         [](transaction_code_t code, const AParcel* in, AParcel* out) {
+             Bytes value =
+                 code == IWlxAGnss::TRANSACTION_getInterfaceHash ? wireString("-1") : le32(-1);
              return FakePeer::okWith(value)(code, in, out);
          },
          true},
@@ -401,7 +408,7 @@ class DumpingAGnss : public RecordingAGnss {
         std::string text = "agnss";
         for (uint32_t i = 0; i < numArgs; ++i) text += std::string(" ") + args[i];
         return write(fd, text.data(), text.size()) == ssize_t(text.size()) ? STATUS_OK
-                                                                            : STATUS_UNKNOWN_ERROR;
+                                                                           : STATUS_UNKNOWN_ERROR;
     }
     binder_status_t handleShellCommand(int, int out, int, const char**, uint32_t) override {
         return write(out, "sh", 2) == 2 ? STATUS_OK : STATUS_UNKNOWN_ERROR;
@@ -423,9 +430,9 @@ TEST(AGnssBinderTest, DumpAndShellHooksReachTheImplementation) {
     ASSERT_EQ(pipe(fds), 0);
     const char* args[] = {"-a"};
     EXPECT_EQ(proxy->dump(fds[1], args, 1), STATUS_OK);
-    EXPECT_EQ(binder_ndk::testing::runShellCommand(gnss->asBinder().get(), -1, fds[1], -1,
-                                                   nullptr, 0),
-              STATUS_OK);
+    EXPECT_EQ(
+        binder_ndk::testing::runShellCommand(gnss->asBinder().get(), -1, fds[1], -1, nullptr, 0),
+        STATUS_OK);
     close(fds[1]);
     EXPECT_EQ(readAll(fds[0]), "agnss -ash");
     close(fds[0]);

@@ -136,10 +136,8 @@ class MockAGnss : public BnWlxAGnss {
 
 class MockCallback : public BnWlxAGnssCallback {
   public:
-    MOCK_METHOD(ScopedAStatus, locAidlAgnssStatusIpV4Cb, (const WlxAGnssStatusIpV4&),
-                (override));
-    MOCK_METHOD(ScopedAStatus, locAidlAgnssStatusIpV6Cb, (const WlxAGnssStatusIpV6&),
-                (override));
+    MOCK_METHOD(ScopedAStatus, locAidlAgnssStatusIpV4Cb, (const WlxAGnssStatusIpV4&), (override));
+    MOCK_METHOD(ScopedAStatus, locAidlAgnssStatusIpV6Cb, (const WlxAGnssStatusIpV6&), (override));
 };
 
 // A peer of a foreign class with `descriptor`: fromBinder makes proxies over
@@ -201,8 +199,8 @@ class FakePeer {
 
 // A request of `body` (after the token) sent straight to `binder`; the reply's
 // bytes in *reply.
-inline binder_status_t rawCall(const SpAIBinder& binder, transaction_code_t code,
-                               const Bytes& body, Bytes* reply) {
+inline binder_status_t rawCall(const SpAIBinder& binder, transaction_code_t code, const Bytes& body,
+                               Bytes* reply) {
     ScopedAParcel in;
     binder_status_t status = AIBinder_prepareTransaction(binder.get(), in.getR());
     if (status != STATUS_OK) return status;

@@ -41,8 +41,8 @@ std::string voidResult(const ScopedAStatus& status) {
 
 const Bytes kV4Record = cat({le32(24), le32(1), le32(-2), le32(3), le32(0x0a000001), le32(-1)});
 const Bytes kV6Address = {0x20, 0x01, 0x0d, 0xb8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x01};
-const Bytes kV6Record = cat({le32(40), le32(0), le32(7), le32(-128), le32(16), kV6Address,
-                             le32(127)});
+const Bytes kV6Record =
+    cat({le32(40), le32(0), le32(7), le32(-128), le32(16), kV6Address, le32(127)});
 
 std::vector<WireRow> Rows() {
     return {
@@ -76,42 +76,72 @@ std::vector<WireRow> Rows() {
              return boolResult(s, r);
          },
          "true", "dataConnOpenExt(internet,3,1)"},
-        {"setCallbackExt_null", false, 4, le32(-1), {},
-         [](const Proxies& p) { return voidResult(p.gnss->setCallbackExt(nullptr)); }, "ok",
+        {"setCallbackExt_null",
+         false,
+         4,
+         le32(-1),
+         {},
+         [](const Proxies& p) { return voidResult(p.gnss->setCallbackExt(nullptr)); },
+         "ok",
          "setCallbackExt(null)"},
-        {"getInterfaceVersion", false, 0xFFFFFF, {}, le32(5),
+        {"getInterfaceVersion",
+         false,
+         0xFFFFFF,
+         {},
+         le32(5),
          [](const Proxies& p) {
              int32_t v = 0;
              ScopedAStatus s = p.gnss->getInterfaceVersion(&v);
              return s.isOk() ? std::to_string(v) : s.getDescription();
          },
-         "5", ""},
-        {"getInterfaceHash", false, 0xFFFFFE, {}, wireString(kHash),
+         "5",
+         ""},
+        {"getInterfaceHash",
+         false,
+         0xFFFFFE,
+         {},
+         wireString(kHash),
          [](const Proxies& p) {
              std::string h;
              ScopedAStatus s = p.gnss->getInterfaceHash(&h);
              return s.isOk() ? h : s.getDescription();
          },
-         kHash, ""},
-        {"locAidlAgnssStatusIpV4Cb", true, 1, cat({le32(1), kV4Record}), {},
+         kHash,
+         ""},
+        {"locAidlAgnssStatusIpV4Cb",
+         true,
+         1,
+         cat({le32(1), kV4Record}),
+         {},
          [](const Proxies& p) {
              WlxAGnssStatusIpV4 s{1, -2, 3, 0x0a000001, -1};
              return voidResult(p.callback->locAidlAgnssStatusIpV4Cb(s));
          },
-         "ok", "locAidlAgnssStatusIpV4Cb(V4{1,-2,3,167772161,-1})"},
-        {"locAidlAgnssStatusIpV6Cb", true, 2, cat({le32(1), kV6Record}), {},
+         "ok",
+         "locAidlAgnssStatusIpV4Cb(V4{1,-2,3,167772161,-1})"},
+        {"locAidlAgnssStatusIpV6Cb",
+         true,
+         2,
+         cat({le32(1), kV6Record}),
+         {},
          [](const Proxies& p) {
              WlxAGnssStatusIpV6 s{0, 7, -128, {kV6Address.begin(), kV6Address.end()}, 127};
              return voidResult(p.callback->locAidlAgnssStatusIpV6Cb(s));
          },
-         "ok", "locAidlAgnssStatusIpV6Cb(V6{0,7,-128,[32.1.13.184.0.0.0.0.0.0.0.0.0.0.0.1],127})"},
-        {"callback_getInterfaceHash", true, 0xFFFFFE, {}, wireString(kHash),
+         "ok",
+         "locAidlAgnssStatusIpV6Cb(V6{0,7,-128,[32.1.13.184.0.0.0.0.0.0.0.0.0.0.0.1],127})"},
+        {"callback_getInterfaceHash",
+         true,
+         0xFFFFFE,
+         {},
+         wireString(kHash),
          [](const Proxies& p) {
              std::string h;
              ScopedAStatus s = p.callback->getInterfaceHash(&h);
              return s.isOk() ? h : s.getDescription();
          },
-         kHash, ""},
+         kHash,
+         ""},
     };
 }
 

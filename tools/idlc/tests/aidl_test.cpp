@@ -94,7 +94,8 @@ TEST(AidlParserTest, ParcelablesAndEnums) {
         std::vector<int64_t> values;
     } cases[] = {
         {"package p;\nenum E { A, B, }", ast::Builtin::kInt8, {0, 1}},
-        {"package p;\n@Backing(type=\"byte\")\nenum E { A = -128, B, C = 0x7f }", ast::Builtin::kInt8,
+        {"package p;\n@Backing(type=\"byte\")\nenum E { A = -128, B, C = 0x7f }",
+         ast::Builtin::kInt8,
          {-128, -127, 127}},
         {"package p;\n@Backing(type=\"int\") enum E { A = 5, B }", ast::Builtin::kInt32, {5, 6}},
         {"package p;\n@Backing(type=\"long\") enum E { A = -1L }", ast::Builtin::kInt64, {-1}},
@@ -137,12 +138,14 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BadSource{"unknown_type", "R.aidl", "package p;\nparcelable R {\n    Missing m;\n}",
                   "R.aidl:3: unknown type 'Missing'"},
-        BadSource{"unknown_qualified_type", "R.aidl", "package p;\nparcelable R {\n    p.Gone m;\n}",
+        BadSource{"unknown_qualified_type", "R.aidl",
+                  "package p;\nparcelable R {\n    p.Gone m;\n}",
                   "R.aidl:3: unknown type 'p.Gone'"},
         BadSource{"duplicate_method", "I.aidl",
                   "package p;\ninterface I {\n    void f();\n    void f(int a);\n}",
                   "I.aidl:4: method 'f' is declared twice"},
-        BadSource{"out_argument", "I.aidl", "package p;\ninterface I {\n    void f(out int[] a);\n}",
+        BadSource{"out_argument", "I.aidl",
+                  "package p;\ninterface I {\n    void f(out int[] a);\n}",
                   "I.aidl:3: 'out' arguments are not supported (method 'f')"},
         BadSource{"inout_argument", "I.aidl",
                   "package p;\ninterface I {\n\n    void f(\n        inout int[] a);\n}",

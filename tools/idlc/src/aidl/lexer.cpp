@@ -19,8 +19,8 @@ std::vector<Token> Lex(const std::string& file, const std::string& s, Diagnostic
         char c = s[i];
         if (IsIdentStart(c)) {
             size_t j = i;
-            while (j < s.size() &&
-                   (IsIdentChar(s[j]) || (s[j] == '.' && j + 1 < s.size() && IsIdentStart(s[j + 1])))) {
+            while (j < s.size() && (IsIdentChar(s[j]) ||
+                                    (s[j] == '.' && j + 1 < s.size() && IsIdentStart(s[j + 1])))) {
                 ++j;
             }
             out.push_back({Token::Kind::kIdent, s.substr(i, j - i), line});

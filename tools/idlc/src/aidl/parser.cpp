@@ -10,9 +10,9 @@ namespace {
 
 const std::map<std::string, ast::Builtin>& BuiltinNames() {
     static const std::map<std::string, ast::Builtin> kNames = {
-        {"boolean", ast::Builtin::kBool}, {"byte", ast::Builtin::kInt8},
-        {"char", ast::Builtin::kChar16},  {"int", ast::Builtin::kInt32},
-        {"long", ast::Builtin::kInt64},   {"float", ast::Builtin::kFloat},
+        {"boolean", ast::Builtin::kBool},  {"byte", ast::Builtin::kInt8},
+        {"char", ast::Builtin::kChar16},   {"int", ast::Builtin::kInt32},
+        {"long", ast::Builtin::kInt64},    {"float", ast::Builtin::kFloat},
         {"double", ast::Builtin::kDouble}, {"String", ast::Builtin::kString},
     };
     return kNames;
@@ -149,8 +149,9 @@ class Parser : TokenCursor {
                 if (!ParseTypedName(&field.type, &field.name, &field.line)) return nullptr;
                 if (Peek().text == "=") {
                     diags_.Error(path_, Peek().line,
-                                 "field '" + field.name + "' has a default value; fields default to "
-                                 "zero, false or empty");
+                                 "field '" + field.name +
+                                     "' has a default value; fields default to "
+                                     "zero, false or empty");
                     return nullptr;
                 }
                 if (!Expect(";")) return nullptr;
@@ -170,9 +171,9 @@ class Parser : TokenCursor {
             } else if (backing == "long") {
                 decl->underlying.builtin = ast::Builtin::kInt64;
             } else {
-                diags_.Error(path_, notes.line,
-                             "@Backing type must be \"byte\", \"int\" or \"long\", not \"" +
-                                 backing + "\"");
+                diags_.Error(
+                    path_, notes.line,
+                    "@Backing type must be \"byte\", \"int\" or \"long\", not \"" + backing + "\"");
                 return nullptr;
             }
             if (!Expect("{")) return nullptr;
@@ -229,10 +230,10 @@ class Parser : TokenCursor {
         if (!ParseTypedName(&c.type, &c.name, &line) || !Expect("=")) return false;
         const bool isString =
             c.type.kind == ast::TypeRef::Kind::kBuiltin && c.type.builtin == ast::Builtin::kString;
-        const bool isInteger = c.type.kind == ast::TypeRef::Kind::kBuiltin &&
-                               (c.type.builtin == ast::Builtin::kInt8 ||
-                                c.type.builtin == ast::Builtin::kInt32 ||
-                                c.type.builtin == ast::Builtin::kInt64);
+        const bool isInteger =
+            c.type.kind == ast::TypeRef::Kind::kBuiltin &&
+            (c.type.builtin == ast::Builtin::kInt8 || c.type.builtin == ast::Builtin::kInt32 ||
+             c.type.builtin == ast::Builtin::kInt64);
         if (isString) {
             Token text = Next();
             if (text.kind != Token::Kind::kString) return Fail(text, "expected a string"), false;
@@ -322,8 +323,8 @@ class Parser : TokenCursor {
     }
 
     void ApplyNullable(ast::TypeRef* type) {
-        const bool scalar = type->kind == ast::TypeRef::Kind::kBuiltin &&
-                            type->builtin != ast::Builtin::kString;
+        const bool scalar =
+            type->kind == ast::TypeRef::Kind::kBuiltin && type->builtin != ast::Builtin::kString;
         if (scalar || type->kind == ast::TypeRef::Kind::kArray) {
             diags_.Error(path_, type->line, "@nullable needs a String, array, record or interface");
             return;
@@ -366,7 +367,8 @@ class Parser : TokenCursor {
                 t->arrayCount = n;
             }
             if (!Expect("]")) return false;
-            if (Peek().text == "[") return Fail(Peek(), "arrays of arrays are not supported"), false;
+            if (Peek().text == "[")
+                return Fail(Peek(), "arrays of arrays are not supported"), false;
         }
         return true;
     }

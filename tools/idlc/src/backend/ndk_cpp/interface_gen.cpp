@@ -46,7 +46,9 @@ std::string InterfaceHeader(const ast::Decl& iface) {
     }
     OpenNamespace(w, pkg);
     w.Open("class " + I + " : public ::ndk::ICInterface {");
-    w.Outdent(); w.Line("  public:"); w.Indent();
+    w.Outdent();
+    w.Line("  public:");
+    w.Indent();
     w.Line("static const char* descriptor;");
     w.Line("static constexpr int32_t version = " + std::to_string(pkg.aidlVersion) + ";");
     w.Line("static inline const std::string hash = \"" + pkg.aidlHash + "\";");
@@ -75,13 +77,18 @@ std::string InterfaceHeader(const ast::Decl& iface) {
     }
     w.Line("virtual ::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) = 0;");
     w.Line("virtual ::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) = 0;");
-    w.Line(); w.Outdent(); w.Line("  private:"); w.Indent();
+    w.Line();
+    w.Outdent();
+    w.Line("  private:");
+    w.Indent();
     w.Line("// Read and written only through std::atomic_load / std::atomic_store.");
     w.Line("static std::shared_ptr<" + I + "> default_impl;");
     w.Close("};").Line();
 
     w.Open("class " + I + "Default : public " + I + " {");
-    w.Outdent(); w.Line("  public:"); w.Indent();
+    w.Outdent();
+    w.Line("  public:");
+    w.Indent();
     for (const ast::Method& m : iface.methods) {
         w.Line("::ndk::ScopedAStatus " + m.name + "(" + Parameters(m) + ") override;");
     }
@@ -102,7 +109,9 @@ std::string ProxyHeader(const ast::Decl& iface) {
     w.Line("#include <atomic>").Line("#include <mutex>").Line();
     OpenNamespace(w, *iface.package);
     w.Open("class " + Bp + " : public ::ndk::BpCInterface<" + iface.name + "> {");
-    w.Outdent(); w.Line("  public:"); w.Indent();
+    w.Outdent();
+    w.Line("  public:");
+    w.Indent();
     w.Line("explicit " + Bp + "(const ::ndk::SpAIBinder& binder);");
     w.Line("~" + Bp + "() override;").Line();
     for (const ast::Method& m : iface.methods) {
@@ -126,11 +135,15 @@ std::string StubHeader(const ast::Decl& iface) {
     w.Line("#include <" + HeaderPath(*iface.package, iface.name) + ">").Line();
     OpenNamespace(w, *iface.package);
     w.Open("class " + Bn + " : public ::ndk::BnCInterface<" + iface.name + "> {");
-    w.Outdent(); w.Line("  public:"); w.Indent();
+    w.Outdent();
+    w.Line("  public:");
+    w.Indent();
     w.Line(Bn + "();").Line("~" + Bn + "() override;").Line();
     w.Line("::ndk::ScopedAStatus getInterfaceVersion(int32_t* _aidl_return) final;");
     w.Line("::ndk::ScopedAStatus getInterfaceHash(std::string* _aidl_return) final;").Line();
-    w.Outdent(); w.Line("  protected:"); w.Indent();
+    w.Outdent();
+    w.Line("  protected:");
+    w.Indent();
     w.Line("::ndk::SpAIBinder createBinder() override;");
     w.Close("};");
     CloseNamespace(w, *iface.package);
@@ -167,7 +180,8 @@ std::string Source(const ast::Decl& iface) {
     w.Open("if (!AIBinder_associateClass(binder.get(), clazz)) {");
     w.Line("const AIBinder_Class* current = AIBinder_getClass(binder.get());");
     w.Line("if (current == nullptr) return nullptr;");
-    w.Line("if (std::strcmp(AIBinder_Class_getDescriptor(current), descriptor) != 0) return nullptr;");
+    w.Line(
+        "if (std::strcmp(AIBinder_Class_getDescriptor(current), descriptor) != 0) return nullptr;");
     w.Line("return ::ndk::SharedRefBase::make<" + Bp + ">(binder);");
     w.Close();
     w.Line("std::shared_ptr<::ndk::ICInterface> local =");

@@ -153,7 +153,8 @@ std::string Parameters(const ast::Method& m, bool named) {
 
 std::string Arguments(const ast::Method& m) {
     std::string out;
-    for (const ast::Field& a : m.args) out += (out.empty() ? "" : ", ") + std::string("in_") + a.name;
+    for (const ast::Field& a : m.args)
+        out += (out.empty() ? "" : ", ") + std::string("in_") + a.name;
     for (const ast::Field& r : m.results) out += (out.empty() ? "" : ", ") + r.name;
     return out;
 }

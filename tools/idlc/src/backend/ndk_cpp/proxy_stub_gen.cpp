@@ -44,7 +44,8 @@ void WriteTransaction(CodeWriter& w, const ast::Decl& iface, const std::string& 
     w.Line("    AIBinder_prepareTransaction(_aidl_binder.get(), _aidl_in.getR());");
     for (const ast::Field& a : args) {
         w.Line("if (_aidl_ret_status == STATUS_OK) {");
-        w.Line("    _aidl_ret_status = " + WriteCall(a.type, "_aidl_in.get()", "in_" + a.name) + ";");
+        w.Line("    _aidl_ret_status = " + WriteCall(a.type, "_aidl_in.get()", "in_" + a.name) +
+               ";");
         w.Line("}");
     }
     w.Line(kCheckStatus);
@@ -164,7 +165,8 @@ void WriteDispatchCase(CodeWriter& w, const ast::Decl& iface, const ast::Method&
 void WriteDispatch(CodeWriter& w, const ast::Decl& iface) {
     const std::string& I = iface.name;
     w.Line("namespace {").Line();
-    w.Line("binder_status_t _aidl_onTransact(AIBinder* _aidl_binder, transaction_code_t _aidl_code,");
+    w.Line(
+        "binder_status_t _aidl_onTransact(AIBinder* _aidl_binder, transaction_code_t _aidl_code,");
     w.Line("                         const AParcel* _aidl_in, AParcel* _aidl_out) {");
     w.Indent();
     w.Line("// Holds the implementation for the whole call.");

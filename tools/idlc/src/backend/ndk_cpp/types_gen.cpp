@@ -75,7 +75,9 @@ bool GenerateRecord(const ast::Decl& record, Diagnostics& diags, std::vector<Out
     h.Line();
     OpenNamespace(h, *record.package);
     h.Open("class " + record.name + " {");
-    h.Outdent(); h.Line("  public:"); h.Indent();
+    h.Outdent();
+    h.Line("  public:");
+    h.Indent();
     h.Line("static const char* descriptor;");
     if (!record.constants.empty()) h.Line();
     WriteConstants(h, record);

@@ -1,0 +1,10 @@
+package vendor.wlx.gnss;
+
+@VintfStability
+parcelable WlxApCellInfo {
+    byte byteField1;
+    int int32Field2;
+    int int32Field3;
+    int int32Field4;
+    int int32Field5;
+}

@@ -1,0 +1,7 @@
+package vendor.wlx.gnss;
+
+@VintfStability
+parcelable WlxApTimeStamp {
+    WlxTime time;
+    float floatField2;
+}

@@ -1,0 +1,6 @@
+package vendor.wlx.gnss;
+
+@VintfStability
+parcelable WlxBatchOptions {
+    int int32Field1;
+}

@@ -1,0 +1,6 @@
+package vendor.wlx.gnss;
+
+@VintfStability
+parcelable WlxBatchStatusInfo {
+    int int32Field1;
+}

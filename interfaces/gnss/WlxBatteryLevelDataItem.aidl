@@ -1,0 +1,6 @@
+package vendor.wlx.gnss;
+
+@VintfStability
+parcelable WlxBatteryLevelDataItem {
+    byte batteryLevel;
+}

@@ -1,0 +1,7 @@
+package vendor.wlx.gnss;
+
+@VintfStability
+parcelable WlxBoolDataItem {
+    int int32Field1;
+    boolean value;
+}

@@ -1,0 +1,7 @@
+package vendor.wlx.gnss;
+
+@VintfStability
+parcelable WlxCellOooDataItem {
+    int int32Field1;
+    int int32Field2;
+}

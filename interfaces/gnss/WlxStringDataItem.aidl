@@ -1,0 +1,7 @@
+package vendor.wlx.gnss;
+
+@VintfStability
+parcelable WlxStringDataItem {
+    int int32Field1;
+    String value;
+}

@@ -1,0 +1,56 @@
+package vendor.wlx.gnss;
+
+@VintfStability
+parcelable WlxTrelmLocation {
+    boolean boolField1;
+    long int64Field2;
+    boolean boolField3;
+    long int64Field4;
+    boolean boolField5;
+    double doubleField6;
+    boolean boolField7;
+    double doubleField8;
+    boolean boolField9;
+    float floatField10;
+    boolean boolField11;
+    double doubleField12;
+    boolean boolField13;
+    double doubleField14;
+    boolean boolField15;
+    float floatField16;
+    boolean boolField17;
+    float floatField18;
+    int int32Field19;
+    boolean boolField20;
+    float floatField21;
+    boolean boolField22;
+    float floatField23;
+    float floatField24;
+    float floatField25;
+    boolean boolField26;
+    float floatField27;
+    boolean boolField28;
+    float floatField29;
+    boolean boolField30;
+    float floatField31;
+    boolean boolField32;
+    float floatField33;
+    boolean boolField34;
+    int int32Field35;
+    boolean boolField36;
+    int int32Field37;
+    boolean boolField38;
+    float floatField39;
+    boolean boolField40;
+    float floatField41;
+    boolean boolField42;
+    float floatField43;
+    boolean boolField44;
+    int int32Field45;
+    boolean boolField46;
+    int int32Field47;
+    boolean boolField48;
+    int int32Field49;
+    boolean boolField50;
+    int int32Field51;
+}
