@@ -199,6 +199,12 @@ bool allocateFixed(void* data, int32_t length, int8_t** buffer) {
 
 }  // namespace internal
 
+// The wire width of a scalar or enum (by its backing): every item is whole
+// 4-byte slots, so 8 for 64-bit kinds and 4 for the rest.
+template <typename T>
+inline constexpr int32_t kWireSize = sizeof(typename internal::Backing<T>::type) == 8 ? 8 : 4;
+
+
 // ------------------------------------------------------------------ enums
 
 template <typename E, std::enable_if_t<std::is_enum_v<E>, int> = 0>
@@ -276,7 +282,8 @@ class FramedRecordWriter {
 // Frames a record on reading: begin() reads the size (below 4, or reaching
 // past the largest int32: STATUS_BAD_VALUE); atEnd() before each field tells
 // whether the size is used up (and then moves to the record's end); finish()
-// moves past what a newer writer added.
+// moves past what a newer writer added; holds() lets a reader take a run of
+// fixed-width fields it knows the size covers without asking atEnd() each.
 class FramedRecordReader {
   public:
     binder_status_t begin(const AParcel* p) {
@@ -296,6 +303,9 @@ class FramedRecordReader {
     binder_status_t finish(const AParcel* p) const {
         return AParcel_setDataPosition(p, mStart + mSize);
     }
+    // Whether the size covers `bytes` from the record's start (size word
+    // included): fields wholly inside them need no atEnd() each.
+    bool holds(int32_t bytes) const { return mSize >= bytes; }
 
   private:
     int32_t mStart = 0;
