@@ -1,6 +1,7 @@
 // The record cases worth pinning by hand: default bytes, refused markers,
 // older and newer peers, nullable lists and nested lists.
 
+#include <aidl/vendor/wlx/gnss/WlxAGnssType.h>
 #include <aidl/vendor/wlx/gnss/WlxApObsData.h>
 #include <aidl/vendor/wlx/gnss/WlxApScanData.h>
 #include <aidl/vendor/wlx/gnss/WlxBSObsData.h>
@@ -187,6 +188,33 @@ TEST(RecordEdgeTest, AListElementWithMarkerZeroMakesTheReportUnreadable) {
     Bytes huge = written(WlxSystemStatusReports{});
     setInt32At(&huge, 8, 0x7fffffff);
     EXPECT_EQ(readBytes(huge, &back), STATUS_BAD_VALUE);
+}
+
+}  // namespace
+}  // namespace gnss_records
+
+namespace gnss_records {
+namespace {
+
+template <typename T>
+int32_t writtenWidth(T value) {
+    ndk::ScopedAParcel p(AParcel_create());
+    EXPECT_EQ(ndk::AParcel_writeData(p.get(), value), STATUS_OK);
+    return AParcel_getDataSize(p.get());
+}
+
+// Readers skip the end check over leading fixed-width fields by the widths
+// the runtime states; those must be the widths its routines write.
+TEST(RecordEdgeTest, StatedWireWidthsAreTheWrittenOnes) {
+    EXPECT_EQ(writtenWidth(true), ndk::kWireSize<bool>);
+    EXPECT_EQ(writtenWidth(int8_t{-1}), ndk::kWireSize<int8_t>);
+    EXPECT_EQ(writtenWidth(char16_t{1}), ndk::kWireSize<char16_t>);
+    EXPECT_EQ(writtenWidth(int32_t{1}), ndk::kWireSize<int32_t>);
+    EXPECT_EQ(writtenWidth(int64_t{1}), ndk::kWireSize<int64_t>);
+    EXPECT_EQ(writtenWidth(1.0f), ndk::kWireSize<float>);
+    EXPECT_EQ(writtenWidth(1.0), ndk::kWireSize<double>);
+    EXPECT_EQ(writtenWidth(aidl::vendor::wlx::gnss::WlxAGnssType::SUPL),
+              ndk::kWireSize<aidl::vendor::wlx::gnss::WlxAGnssType>);
 }
 
 }  // namespace

@@ -103,6 +103,10 @@ std::string ArgType(const ast::TypeRef& type) {
 
 bool IsInterface(const ast::TypeRef& type) { return IsDecl(type, ast::Decl::Kind::kInterface); }
 
+bool IsFixedWidth(const ast::TypeRef& type) {
+    return !type.nullable && (IsScalarBuiltin(type) || IsDecl(type, ast::Decl::Kind::kEnum));
+}
+
 void NamedDecls(const ast::TypeRef& type, std::set<const ast::Decl*>* out) {
     if (type.element) NamedDecls(*type.element, out);
     if (type.kind == ast::TypeRef::Kind::kNamed && type.decl) out->insert(type.decl);

@@ -31,6 +31,8 @@ std::string CppType(const ast::TypeRef& type);
 // Scalars and enums by value, everything else by constant reference.
 std::string ArgType(const ast::TypeRef& type);
 bool IsInterface(const ast::TypeRef& type);
+// Scalars and enums: one item of a width the runtime fixes (ndk::kWireSize).
+bool IsFixedWidth(const ast::TypeRef& type);
 // The headers a declaration of this type needs (records, enums, interfaces).
 void NamedDecls(const ast::TypeRef& type, std::set<const ast::Decl*>* out);
 

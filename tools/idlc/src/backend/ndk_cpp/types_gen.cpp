@@ -99,11 +99,31 @@ bool GenerateRecord(const ast::Decl& record, Diagnostics& diags, std::vector<Out
     s.Line("::ndk::FramedRecordReader _aidl_record;");
     s.Line("binder_status_t _aidl_ret_status = _aidl_record.begin(_aidl_parcel);");
     s.Line("if (_aidl_ret_status != STATUS_OK) return _aidl_ret_status;");
-    for (const ast::Field& f : record.fields) {
-        s.Line("if (_aidl_record.atEnd(_aidl_parcel)) return STATUS_OK;");
+    auto read = [&](const ast::Field& f, bool checkEnd) {
+        if (checkEnd) s.Line("if (_aidl_record.atEnd(_aidl_parcel)) return STATUS_OK;");
         s.Line("_aidl_ret_status = ::ndk::AParcel_readData(_aidl_parcel, &" + f.name + ");");
         s.Line("if (_aidl_ret_status != STATUS_OK) return _aidl_ret_status;");
+    };
+    // Leading fields of fixed width: when the size covers them all, they are
+    // read without asking for the end before each.
+    size_t run = 0;
+    while (run < record.fields.size() && IsFixedWidth(record.fields[run].type)) ++run;
+    size_t next = 0;
+    if (run >= 2) {
+        std::string width = "4";  // the size word
+        for (size_t i = 0; i < run; ++i) {
+            width += " + ::ndk::kWireSize<" + CppType(record.fields[i].type) + ">";
+        }
+        s.Line("constexpr int32_t _aidl_fixed = " + width + ";");
+        s.Open("if (_aidl_record.holds(_aidl_fixed)) {");
+        for (size_t i = 0; i < run; ++i) read(record.fields[i], false);
+        s.Close("} else {");
+        s.Indent();
+        for (size_t i = 0; i < run; ++i) read(record.fields[i], true);
+        s.Close();
+        next = run;
     }
+    for (size_t i = next; i < record.fields.size(); ++i) read(record.fields[i], true);
     s.Line("return _aidl_record.finish(_aidl_parcel);");
     s.Close().Line();
     s.Open("binder_status_t " + record.name + "::writeToParcel(AParcel* _aidl_parcel) const {");
