@@ -93,7 +93,11 @@ Bytes RandomBytes(size_t size, uint32_t seed) {
 }
 
 int Openssl(const std::string& args, std::string* out) {
-    std::string cmd = std::string(TEE_OPENSSL) + " " + args + " 2>/dev/null";
+    return Run(std::string(TEE_OPENSSL) + " " + args, out);
+}
+
+int Run(const std::string& command, std::string* out) {
+    std::string cmd = command + " 2>/dev/null";
     FILE* p = popen(cmd.c_str(), "r");
     if (p == nullptr) return -1;
     std::string text;

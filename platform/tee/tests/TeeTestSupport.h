@@ -44,6 +44,8 @@ Bytes RandomBytes(size_t size, uint32_t seed);
 // Runs the openssl tool with `args` (a shell word list); answers its exit
 // status, its standard output in `out`.
 int Openssl(const std::string& args, std::string* out = nullptr);
+// Runs a shell command line the same way.
+int Run(const std::string& command, std::string* out = nullptr);
 
 // The RSA test key of `bits` (2048 or 4096) made at configure time.
 std::string TestKeyPath(int bits);

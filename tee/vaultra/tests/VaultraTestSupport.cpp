@@ -2,6 +2,7 @@
 
 #include "CertVerify.h"
 #include "LogRing.h"
+#include "SignatureDatabase.h"
 #include "StoragePartition.h"
 #include "UefiLib.h"
 #include "UnicodeVars.h"
@@ -70,6 +71,7 @@ Bytes KeyListBlob(const std::vector<KeyBlobEntry>& entries) {
 
 void ResetApplication() {
     CertVerifyResetForTesting();
+    SignatureDatabaseResetForTesting();
     VariableStateResetForTesting();
     VariableTableResetForTesting();
     StorageResetForTesting();
