@@ -95,7 +95,7 @@ class HostilePeerTest : public ServiceManagerSuite<2> {
 };
 
 TEST_F(HostilePeerTest, TenThousandMalformedFramesLeaveThePeerServingAndUnchanged) {
-    start("hostile.malformed", 1);
+    ASSERT_NO_FATAL_FAILURE(start("hostile.malformed", 1));
     // Warm-up: buffers the runtime keeps for good are allocated once.
     ASSERT_EQ(sendMalformedFrames(path_, target_, kEcho, 20), std::vector<std::string>{});
     baselineFds_ = quietDescriptors(peer_->pid());
@@ -107,7 +107,7 @@ TEST_F(HostilePeerTest, TenThousandMalformedFramesLeaveThePeerServingAndUnchange
 }
 
 TEST_F(HostilePeerTest, ClientsSendingOnlyTheFirstFragmentHoldUpNobody) {
-    start("hostile.firstfragment", 1);
+    ASSERT_NO_FATAL_FAILURE(start("hostile.firstfragment", 1));
     RawHeader h;
     h.target = target_;
     h.code = kEcho;
@@ -127,13 +127,14 @@ TEST_F(HostilePeerTest, ClientsSendingOnlyTheFirstFragmentHoldUpNobody) {
     hostile.join();
     EXPECT_LT(slowest, kPrompt);
     // One that stays silent is dropped once its message is overdue.
+    ASSERT_FALSE(stalled.empty());
     EXPECT_TRUE(stalled.back()->closedByPeer(8000));
     stalled.clear();
     expectDescriptorsBack();
 }
 
 TEST_F(HostilePeerTest, AClientThatNeverReadsItsRepliesHoldsUpNobody) {
-    start("hostile.noreader", 1);
+    ASSERT_NO_FATAL_FAILURE(start("hostile.noreader", 1));
     auto greedy = lane();
     RawHeader h;
     h.target = target_;
@@ -156,7 +157,7 @@ TEST_F(HostilePeerTest, AClientThatNeverReadsItsRepliesHoldsUpNobody) {
 }
 
 TEST_F(HostilePeerTest, CallsOfCallersThatHungUpWhileQueuedNeverRun) {
-    start("hostile.hangup", 1);
+    ASSERT_NO_FATAL_FAILURE(start("hostile.hangup", 1));
     std::thread busy([&] {
         Message request, reply;
         request.data = u32(1000);
@@ -184,7 +185,7 @@ TEST_F(HostilePeerTest, CallsOfCallersThatHungUpWhileQueuedNeverRun) {
 }
 
 TEST_F(HostilePeerTest, APeerOutOfDescriptorsIdlesAndAcceptsAgainAfterRelease) {
-    start("hostile.nofile", 4);
+    ASSERT_NO_FATAL_FAILURE(start("hostile.nofile", 4));
     const pid_t pid = peer_->pid();
     const rlim_t limit = openDescriptors(pid) + 8;
     rlimit tight{limit, limit};
@@ -207,7 +208,7 @@ TEST_F(HostilePeerTest, APeerOutOfDescriptorsIdlesAndAcceptsAgainAfterRelease) {
 }
 
 TEST_F(HostilePeerTest, MadeUpObjectKeysAreBoundedAndNotKept) {
-    start("hostile.keys", 1);
+    ASSERT_NO_FATAL_FAILURE(start("hostile.keys", 1));
     RawHeader h;
     h.target = target_;
     h.code = kEcho;

@@ -26,7 +26,9 @@ class PeerProcess {
                   static_cast<char*>(nullptr));
             _exit(127);
         }
-        object_ = ServiceRegistry().get(name, std::chrono::seconds(5));
+        // A loaded machine may take seconds to start a process; the bound is
+        // the test's, not the lookup's.
+        object_ = ServiceRegistry().get(name, std::chrono::seconds(30));
     }
     ~PeerProcess() { kill(); }
 
