@@ -118,28 +118,7 @@ BENCHMARK(BM_ValidatePkcs7);
 
 void BM_CmsVerify(benchmark::State& state) {
     static DbPayload db;
-    // The bare SignedData inside a ContentInfo head.
-    const size_t n = db.pkcs7.size();
-    Bytes info = {0x30,
-                  0x82,
-                  static_cast<uint8_t>((n + 15) >> 8),
-                  static_cast<uint8_t>(n + 15),
-                  0x06,
-                  0x09,
-                  0x2A,
-                  0x86,
-                  0x48,
-                  0x86,
-                  0xF7,
-                  0x0D,
-                  0x01,
-                  0x07,
-                  0x02,
-                  0xA0,
-                  0x82,
-                  static_cast<uint8_t>(n >> 8),
-                  static_cast<uint8_t>(n)};
-    info.insert(info.end(), db.pkcs7.begin(), db.pkcs7.end());
+    const Bytes info = vaultra_test::WrapSignedData(db.pkcs7);
     const Bytes kek_der = Fixture("certs/KEK.der");
     const unsigned char* p = kek_der.data();
     X509* kek = d2i_X509(nullptr, &p, static_cast<long>(kek_der.size()));

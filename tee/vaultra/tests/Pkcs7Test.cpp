@@ -33,35 +33,10 @@ bool IsBare(const Bytes& der) {
     return der.size() > 4 && der[4] == 0x02;
 }
 
-// A bare SignedData inside the 19-byte ContentInfo head, for the CLI.
-Bytes Wrapped(const Bytes& bare) {
-    const size_t inner = bare.size() + 4 + 11;
-    Bytes out = {0x30,
-                 0x82,
-                 static_cast<uint8_t>(inner >> 8),
-                 static_cast<uint8_t>(inner),
-                 0x06,
-                 0x09,
-                 0x2A,
-                 0x86,
-                 0x48,
-                 0x86,
-                 0xF7,
-                 0x0D,
-                 0x01,
-                 0x07,
-                 0x02,
-                 0xA0,
-                 0x82,
-                 static_cast<uint8_t>(bare.size() >> 8),
-                 static_cast<uint8_t>(bare.size())};
-    out.insert(out.end(), bare.begin(), bare.end());
-    return out;
-}
-
 bool OpensslVerifies(const Bytes& signature, const Bytes& message) {
     tee_test::TempDir dir;
-    tee_test::WriteFile(dir.file("sig.der"), IsBare(signature) ? Wrapped(signature) : signature);
+    tee_test::WriteFile(dir.file("sig.der"),
+                        IsBare(signature) ? vaultra_test::WrapSignedData(signature) : signature);
     tee_test::WriteFile(dir.file("msg"), message);
     return tee_test::Openssl("cms -verify -binary -inform DER -noverify -in " +
                              dir.file("sig.der") + " -content " + dir.file("msg") +

@@ -56,6 +56,17 @@ Bytes DescriptorSignedData(const Bytes& auth) {
     return Bytes(auth.begin() + 40, auth.begin() + 16 + length);
 }
 
+Bytes WrapSignedData(const Bytes& bare) {
+    const size_t n = bare.size();
+    Bytes out = {0x30, 0x82, static_cast<uint8_t>((n + 15) >> 8), static_cast<uint8_t>(n + 15)};
+    const uint8_t oid[] = {0x06, 0x09, 0x2A, 0x86, 0x48, 0x86, 0xF7, 0x0D, 0x01, 0x07, 0x02};
+    out.insert(out.end(), oid, oid + sizeof oid);
+    const uint8_t tagged[] = {0xA0, 0x82, static_cast<uint8_t>(n >> 8), static_cast<uint8_t>(n)};
+    out.insert(out.end(), tagged, tagged + sizeof tagged);
+    out.insert(out.end(), bare.begin(), bare.end());
+    return out;
+}
+
 Bytes KeyListBlob(const std::vector<KeyBlobEntry>& entries) {
     Bytes out(4);
     WriteU32(out.data(), static_cast<uint32_t>(entries.size()));

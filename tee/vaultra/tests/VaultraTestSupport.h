@@ -34,6 +34,10 @@ Bytes Fixture(const std::string& relative);
 // WIN_CERTIFICATE_UEFI_GUID header and its certificate data).
 Bytes DescriptorSignedData(const Bytes& auth);
 
+// A bare SignedData inside the 19-byte ContentInfo head (30 82 LL LL, the
+// signedData OID, A0 82 LL LL), as OpenSSL reads it.
+Bytes WrapSignedData(const Bytes& bare);
+
 // A key-list blob: count, then kind, length and bytes of each entry.
 struct KeyBlobEntry {
     uint32_t kind;
