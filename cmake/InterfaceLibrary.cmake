@@ -18,6 +18,7 @@ set(WV_ANDROID_HARDWARE_ROOT "android.hardware:${WV_OUTSIDE_INTERFACES}/android/
 set(WV_LIMITS_OUTSIDE_ROOT
     "vendor.wlx.hardware.limits:${WV_OUTSIDE_INTERFACES}/vendor/wlx/hardware/limits")
 set(WV_VANTOR_QUORVEL_OUTSIDE_ROOT "vendor.vantor_quorvel:${WV_OUTSIDE_INTERFACES}/vendor/vantor_quorvel")
+set(WV_VANTOR_OUTSIDE_ROOT "vendor.vantor:${WV_OUTSIDE_INTERFACES}/vendor/vantor")
 
 # The idlc arguments of `roots` (-r <root> ...) in <args_var>, and in
 # <inputs_var> every source file (*.<extension>) and current.txt under them.

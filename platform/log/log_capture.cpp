@@ -13,7 +13,9 @@ std::atomic<LogCapture*> g_active{nullptr};
 void CaptureLogger(const __android_logger_data* data, const char* message) {
     LogCapture* capture = g_active.load(std::memory_order_acquire);
     if (capture != nullptr) {
-        capture->Record(data->priority, data->tag, message);
+        // -1 is liblog's "default" buffer, the main one.
+        capture->Record(data->priority, data->tag, message,
+                        data->buffer_id < 0 ? LOG_ID_MAIN : data->buffer_id);
     } else {
         __android_log_stderr_logger(data, message);
     }
@@ -30,6 +32,15 @@ int ToPriority(android::base::LogSeverity severity) {
     }
 }
 
+int ToBuffer(android::base::LogId id) {
+    switch (id) {
+        case android::base::SYSTEM: return LOG_ID_SYSTEM;
+        case android::base::RADIO: return LOG_ID_RADIO;
+        case android::base::CRASH: return LOG_ID_CRASH;
+        default: return LOG_ID_MAIN;
+    }
+}
+
 }  // namespace
 
 LogCapture::LogCapture(Echo echo) : echo_(echo) {
@@ -39,10 +50,11 @@ LogCapture::LogCapture(Echo echo) : echo_(echo) {
     }
     __android_log_set_logger(CaptureLogger);
     // libbase keeps its own logger on the host; route it here too.
-    android::base::SetLogger([](android::base::LogId, android::base::LogSeverity severity,
+    // libbase then also takes liblog's lines, naming their buffer as a LogId.
+    android::base::SetLogger([](android::base::LogId id, android::base::LogSeverity severity,
                                 const char* tag, const char*, unsigned int, const char* message) {
         LogCapture* capture = g_active.load(std::memory_order_acquire);
-        if (capture != nullptr) capture->Record(ToPriority(severity), tag, message);
+        if (capture != nullptr) capture->Record(ToPriority(severity), tag, message, ToBuffer(id));
     });
     android::base::SetMinimumLogSeverity(android::base::VERBOSE);
     __android_log_set_minimum_priority(ANDROID_LOG_VERBOSE);
@@ -54,8 +66,8 @@ LogCapture::~LogCapture() {
     g_active.store(nullptr, std::memory_order_release);
 }
 
-void LogCapture::Record(int priority, const char* tag, const char* text) {
-    Entry entry{priority, tag ? tag : "", text ? text : ""};
+void LogCapture::Record(int priority, const char* tag, const char* text, int buffer_id) {
+    Entry entry{priority, tag ? tag : "", text ? text : "", buffer_id};
     if (echo_ == Echo::kStderr) {
         fprintf(stderr, "[log %d %s] %s\n", priority, entry.tag.c_str(), entry.text.c_str());
     }
@@ -81,6 +93,17 @@ bool LogCapture::Contains(int priority, const std::string& tag, const std::strin
     std::lock_guard<std::mutex> lock(mutex_);
     for (const Entry& e : entries_) {
         if (e.priority == priority && e.tag == tag && e.text == text) return true;
+    }
+    return false;
+}
+
+bool LogCapture::Contains(int buffer_id, int priority, const std::string& tag,
+                          const std::string& text) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const Entry& e : entries_) {
+        if (e.buffer_id == buffer_id && e.priority == priority && e.tag == tag && e.text == text) {
+            return true;
+        }
     }
     return false;
 }

@@ -39,6 +39,20 @@ TEST(LogCaptureTest, AlogMacrosKeepTheFileTag) {
     EXPECT_TRUE(capture.Contains(ANDROID_LOG_ERROR, "MORL-Q", "error"));
 }
 
+TEST(LogCaptureTest, RecordsTheBufferOfEachLine) {
+    LogCapture capture(LogCapture::Echo::kSilent);
+    __android_log_buf_print(LOG_ID_RADIO, ANDROID_LOG_INFO, "MORL-Q", "radio %d", 1);
+    __android_log_print(ANDROID_LOG_INFO, "MORL-Q", "main");
+    LOG(INFO) << "libbase";
+    std::vector<Entry> entries = capture.Entries();
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].buffer_id, LOG_ID_RADIO);
+    EXPECT_EQ(entries[1].buffer_id, LOG_ID_MAIN);
+    EXPECT_EQ(entries[2].buffer_id, LOG_ID_MAIN);
+    EXPECT_TRUE(capture.Contains(LOG_ID_RADIO, ANDROID_LOG_INFO, "MORL-Q", "radio 1"));
+    EXPECT_FALSE(capture.Contains(LOG_ID_MAIN, ANDROID_LOG_INFO, "MORL-Q", "radio 1"));
+}
+
 TEST(LogCaptureTest, ClearAndConcurrentWriters) {
     LogCapture capture(LogCapture::Echo::kSilent);
     __android_log_write(ANDROID_LOG_INFO, "t", "before");

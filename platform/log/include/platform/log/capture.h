@@ -5,6 +5,7 @@
 // at a time; messages still reach stderr unless told otherwise.
 
 #include <android/log.h>
+#include <log/log_id.h>
 
 #include <mutex>
 #include <string>
@@ -16,6 +17,7 @@ struct Entry {
     int priority;  // android_LogPriority
     std::string tag;
     std::string text;
+    int buffer_id = LOG_ID_MAIN;  // log_id_t; libbase lines count as main
 };
 
 class LogCapture {
@@ -31,12 +33,15 @@ class LogCapture {
     // Texts only, in order; optionally only those of one tag.
     std::vector<std::string> Texts(const std::string& tag = {}) const;
     bool Contains(int priority, const std::string& tag, const std::string& text) const;
+    // The same, also matching the log buffer the line went to.
+    bool Contains(int buffer_id, int priority, const std::string& tag,
+                  const std::string& text) const;
     // True when some captured text contains `fragment`.
     bool ContainsText(const std::string& fragment) const;
     void Clear();
 
     // Called by the installed logger; public for the C callback only.
-    void Record(int priority, const char* tag, const char* text);
+    void Record(int priority, const char* tag, const char* text, int buffer_id = LOG_ID_MAIN);
 
   private:
     Echo echo_;
