@@ -246,7 +246,7 @@ jxm_client_error_type jxm_client_send_msg_sync(jxm_client_type user_handle, unsi
     uint16_t txn;
     {
         std::lock_guard<std::mutex> guard(client->lock);
-        if (client->hung_up) return JXM_SERVICE_ERR;
+        if (client->hung_up) return JXM_PORT_NOT_OPEN_ERR;
         txn = client->next_txn++;
         if (client->next_txn == 0) client->next_txn = 1;
         client->pending[txn] = &pending;
@@ -258,7 +258,7 @@ jxm_client_error_type jxm_client_send_msg_sync(jxm_client_type user_handle, unsi
         static_cast<ssize_t>(frame.size())) {
         std::lock_guard<std::mutex> guard(client->lock);
         client->pending.erase(txn);
-        return JXM_SERVICE_ERR;
+        return JXM_PORT_NOT_OPEN_ERR;
     }
     std::unique_lock<std::mutex> guard(client->lock);
     if (clock == nullptr) {
@@ -273,7 +273,7 @@ jxm_client_error_type jxm_client_send_msg_sync(jxm_client_type user_handle, unsi
         return JXM_TIMEOUT_ERR;
     }
     guard.unlock();
-    if (pending.failed) return JXM_SERVICE_ERR;
+    if (pending.failed) return JXM_PORT_NOT_OPEN_ERR;  // the service went away
     return jxm::Decode(response, pending.body.data(), pending.body.size(), resp_c_struct,
                        resp_c_struct_len);
 }

@@ -76,7 +76,10 @@ jxm_client_error_type jxm_client_register_error_cb(jxm_client_type user_handle,
                                                    jxm_client_error_cb err_cb, void* err_cb_data);
 
 // 0 when a response arrived and was decoded into resp_c_struct (cleared
-// first); anything else is a transport failure.
+// first); anything else is a transport failure: JXM_PORT_NOT_OPEN_ERR when
+// the service went away before answering, JXM_TIMEOUT_ERR, JXM_ENCODE_ERR,
+// JXM_DECODE_ERR for an answer that does not fit the tables. (JXM_SERVICE_ERR
+// is the code a library may give with a decoded response; this one does not.)
 jxm_client_error_type jxm_client_send_msg_sync(jxm_client_type user_handle, unsigned int msg_id,
                                                void* req_c_struct, unsigned int req_c_struct_len,
                                                void* resp_c_struct, unsigned int resp_c_struct_len,
