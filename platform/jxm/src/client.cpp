@@ -30,11 +30,14 @@ namespace {
 
 std::atomic<jxm::Clock*> g_clock{nullptr};
 
+// A request waiting for its answer. The reader fills `body` and `failed`,
+// then sets `done` last; after that it no longer touches the request.
 struct Pending {
-    bool done = false;
+    std::atomic<bool> done{false};
     bool failed = false;
     std::vector<uint8_t> body;
 };
+
 
 }  // namespace
 
@@ -69,8 +72,8 @@ void CheckLive(jxm_client_type handle) {
 
 void FailPending(jxm_client_type client) {
     for (auto& [txn, request] : client->pending) {
-        request->done = true;
         request->failed = true;
+        request->done.store(true, std::memory_order_release);
     }
     client->pending.clear();
     client->changed.notify_all();
@@ -110,9 +113,10 @@ void ReaderLoop(jxm_client_type client) {
             std::lock_guard<std::mutex> guard(client->lock);
             auto it = client->pending.find(header.txn);
             if (it == client->pending.end()) continue;  // late or unknown
-            it->second->body.assign(body, body + header.body_len);
-            it->second->done = true;
+            Pending* request = it->second;
             client->pending.erase(it);
+            request->body.assign(body, body + header.body_len);
+            request->done.store(true, std::memory_order_release);
             client->changed.notify_all();
         } else if (header.kind == JXM_IDL_INDICATION && client->ind_cb != nullptr) {
             client->ind_cb(client, header.msg_id, const_cast<uint8_t*>(body), header.body_len,
@@ -260,15 +264,16 @@ jxm_client_error_type jxm_client_send_msg_sync(jxm_client_type user_handle, unsi
         client->pending.erase(txn);
         return JXM_PORT_NOT_OPEN_ERR;
     }
+    auto done = [&] { return pending.done.load(std::memory_order_acquire); };
     std::unique_lock<std::mutex> guard(client->lock);
     if (clock == nullptr) {
-        client->changed.wait_until(guard, deadline, [&] { return pending.done; });
+        client->changed.wait_until(guard, deadline, done);
     } else {
-        while (!pending.done && clock->NowMs() < virtual_deadline) {
+        while (!done() && clock->NowMs() < virtual_deadline) {
             client->changed.wait_for(guard, std::chrono::milliseconds(1));
         }
     }
-    if (!pending.done) {
+    if (!done()) {
         client->pending.erase(txn);
         return JXM_TIMEOUT_ERR;
     }

@@ -11,18 +11,18 @@ namespace {
 
 // One TLV of a message descriptor.
 struct TlvDesc {
-    uint8_t id = 0;
-    bool optional = false;
-    size_t presence_back = 0;
-    uint8_t size_code = 0;
-    size_t offset = 0;
-    const jxm_idl_type_table_entry* type = nullptr;  // aggregate
-    bool array = false;
-    bool variable = false;
-    size_t bound = 1;
-    size_t count_back = 0;
-    size_t elem_mem = 0;   // bytes of one element in memory
-    size_t elem_wire = 0;  // bytes of one element on the wire
+    uint8_t id;
+    bool optional;
+    size_t presence_back;
+    uint8_t size_code;
+    size_t offset;
+    const jxm_idl_type_table_entry* type;  // aggregate
+    bool array;
+    bool variable;
+    size_t bound;
+    size_t count_back;
+    size_t elem_mem;   // bytes of one element in memory
+    size_t elem_wire;  // bytes of one element on the wire
 };
 
 size_t ScalarSize(uint8_t code) {
@@ -41,12 +41,18 @@ struct Member {
     size_t size;
 };
 
-bool AggregateMembers(const jxm_idl_type_table_entry& type, std::vector<Member>* members,
-                      size_t* wire) {
+constexpr size_t kMaxMembers = 32;
+struct Members {
+    Member at[kMaxMembers];  // the first `count` are set
+    size_t count;
+};
+
+bool AggregateMembers(const jxm_idl_type_table_entry& type, Members* members, size_t* wire) {
     const uint8_t* p = type.p_encoded_type_data;
     if (p == nullptr) return false;
     *wire = 0;
-    for (int guard = 0; guard < 256; ++guard) {
+    members->count = 0;
+    for (size_t guard = 0; guard < kMaxMembers; ++guard) {
         uint8_t elem = *p++;
         if (elem == JXM_IDL_AGGREGATE_END) return true;
         size_t size = ScalarSize(elem & JXM_IDL_ELEM_SIZE_MASK);
@@ -54,18 +60,31 @@ bool AggregateMembers(const jxm_idl_type_table_entry& type, std::vector<Member>*
         size_t offset = *p++;
         if (elem & JXM_IDL_FLAG_OFFSET_2) offset |= static_cast<size_t>(*p++) << 8;
         if (offset + size > type.c_struct_sz) return false;
-        members->push_back({offset, size});
+        members->at[members->count++] = {offset, size};
         *wire += size;
     }
     return false;
 }
 
+constexpr size_t kMaxTlvs = 64;
+struct Tlvs {
+    TlvDesc at[kMaxTlvs];  // the first `count` are set
+    size_t count;
+    bool empty() const { return count == 0; }
+    size_t size() const { return count; }
+    const TlvDesc& operator[](size_t i) const { return at[i]; }
+    const TlvDesc* begin() const { return at; }
+    const TlvDesc* end() const { return at + count; }
+};
+
 // The TLVs of a message descriptor; false for one the codec cannot walk.
-bool ParseDescriptor(const MessageRef& message, std::vector<TlvDesc>* tlvs) {
+bool ParseDescriptor(const MessageRef& message, Tlvs* tlvs) {
     const uint8_t* p = message.entry->p_encoded_type_data;
+    tlvs->count = 0;
     if (p == nullptr) return true;  // empty body
-    for (int guard = 0; guard < 64; ++guard) {
-        TlvDesc t;
+    for (size_t guard = 0; guard < kMaxTlvs; ++guard) {
+        TlvDesc t{};
+        t.bound = 1;
         uint8_t head = *p++;
         if (head & JXM_IDL_TLV_OPTIONAL) {
             t.optional = true;
@@ -86,7 +105,7 @@ bool ParseDescriptor(const MessageRef& message, std::vector<TlvDesc>* tlvs) {
             table = table->p_referenced_tables[table_index];
             if (table == nullptr || type_index >= table->n_types) return false;
             t.type = &table->p_types[type_index];
-            std::vector<Member> members;
+            Members members;
             if (!AggregateMembers(*t.type, &members, &t.elem_wire)) return false;
             t.elem_mem = t.type->c_struct_sz;
         } else {
@@ -105,7 +124,7 @@ bool ParseDescriptor(const MessageRef& message, std::vector<TlvDesc>* tlvs) {
         }
         if (t.optional && t.presence_back > t.offset) return false;
         if (t.offset + t.bound * t.elem_mem > message.entry->c_struct_sz) return false;
-        tlvs->push_back(t);
+        tlvs->at[tlvs->count++] = t;
         if (head & JXM_IDL_TLV_LAST) return true;
     }
     return false;
@@ -114,19 +133,22 @@ bool ParseDescriptor(const MessageRef& message, std::vector<TlvDesc>* tlvs) {
 size_t CountBytes(const TlvDesc& t) { return !t.variable ? 0 : t.bound < 256 ? 1 : 2; }
 
 void PutElement(const TlvDesc& t, const uint8_t* mem, std::vector<uint8_t>* out) {
-    std::vector<Member> members;
+    Members members;
     size_t wire = 0;
     AggregateMembers(*t.type, &members, &wire);
-    for (const Member& m : members) out->insert(out->end(), mem + m.offset, mem + m.offset + m.size);
+    for (size_t i = 0; i < members.count; ++i) {
+        const Member& m = members.at[i];
+        out->insert(out->end(), mem + m.offset, mem + m.offset + m.size);
+    }
 }
 
 void GetElement(const TlvDesc& t, const uint8_t* wire, uint8_t* mem) {
-    std::vector<Member> members;
+    Members members;
     size_t size = 0;
     AggregateMembers(*t.type, &members, &size);
-    for (const Member& m : members) {
-        memcpy(mem + m.offset, wire, m.size);
-        wire += m.size;
+    for (size_t i = 0; i < members.count; ++i) {
+        memcpy(mem + members.at[i].offset, wire, members.at[i].size);
+        wire += members.at[i].size;
     }
 }
 
@@ -154,7 +176,7 @@ bool FindMessage(jxm_idl_service_object_type service, int kind, uint16_t msg_id,
 int Encode(const MessageRef& message, const void* c_struct, size_t c_struct_len,
            std::vector<uint8_t>* body) {
     body->clear();
-    std::vector<TlvDesc> tlvs;
+    Tlvs tlvs;
     if (!ParseDescriptor(message, &tlvs)) return JXM_ENCODE_ERR;
     if (tlvs.empty()) return JXM_NO_ERR;
     body->reserve(message.max_msg_len);
@@ -189,13 +211,13 @@ int Encode(const MessageRef& message, const void* c_struct, size_t c_struct_len,
 
 int Decode(const MessageRef& message, const uint8_t* body, size_t body_len, void* c_struct,
            size_t c_struct_len) {
-    std::vector<TlvDesc> tlvs;
+    Tlvs tlvs;
     if (!ParseDescriptor(message, &tlvs)) return JXM_DECODE_ERR;
     if (c_struct == nullptr || c_struct_len < message.entry->c_struct_sz) return JXM_DECODE_ERR;
     if (body == nullptr && body_len != 0) return JXM_DECODE_ERR;
     uint8_t* base = static_cast<uint8_t*>(c_struct);
     memset(base, 0, c_struct_len);
-    std::vector<bool> seen(tlvs.size(), false);
+    bool seen[kMaxTlvs] = {};
     size_t pos = 0;
     while (pos < body_len) {
         if (body_len - pos < 3) return JXM_DECODE_ERR;
@@ -238,7 +260,7 @@ int Decode(const MessageRef& message, const uint8_t* body, size_t body_len, void
 }
 
 long MaxEncodedLength(const MessageRef& message) {
-    std::vector<TlvDesc> tlvs;
+    Tlvs tlvs;
     if (!ParseDescriptor(message, &tlvs)) return -1;
     long total = 0;
     for (const TlvDesc& t : tlvs) {
