@@ -12,6 +12,23 @@
 namespace vendor::vantor::radioext::V1_0::implementation {
 namespace {
 
+// The client handle; when there is none, the request's "Invalid handle" line.
+ClientRef ClientFor(const char* request_name) {
+    ClientRef client = jxm_vs_current_client();
+    if (client == nullptr) RLOGE("%s: Invalid handle", request_name);
+    return client;
+}
+
+// Copies `count` elements out when the caller's `room` holds them, else 3.
+template <typename T>
+uint32_t CopyOut(uint32_t result, const T* from, uint32_t count, T* to, uint32_t* room) {
+    if (result != RADIO_EXT_SUCCESS) return result;
+    if (count > *room) return RADIO_EXT_BUFFER_TOO_SMALL;
+    memcpy(to, from, count * sizeof(T));
+    *room = count;
+    return RADIO_EXT_SUCCESS;
+}
+
 uint32_t Map(int rc, const jxm_response_type_v01& response) {
     return jxm_vs_util_convert_jxm_response_codes_to_radio_ext_error(rc, &response);
 }
@@ -24,11 +41,8 @@ void CopyText(char (&field)[N], const char* text) {
 }
 
 uint32_t SendConfig(uint32_t action) {
-    ClientRef client = jxm_vs_current_client();
-    if (client == nullptr) {
-        RLOGE("JXM_CONFIG_REQ_V01: Invalid handle");
-        return RADIO_EXT_NO_CONNECTION;
-    }
+    ClientRef client = ClientFor("JXM_CONFIG_REQ_V01");
+    if (client == nullptr) return RADIO_EXT_NO_CONNECTION;
     jxm_config_req_msg_v01 request{};
     jxm_vs_generic_resp_msg_v01 response{};
     request.action = action;
@@ -76,11 +90,8 @@ uint32_t jxm_vs_send_ping_req(const char* text, char* reply) {
 }
 
 uint32_t jxm_vs_send_logging_enable_req(const char* name) {
-    ClientRef client = jxm_vs_current_client();
-    if (client == nullptr) {
-        RLOGE("JXM_LOGGING_ENABLE_REQ_V01: Invalid handle");
-        return RADIO_EXT_NO_CONNECTION;
-    }
+    ClientRef client = ClientFor("JXM_LOGGING_ENABLE_REQ_V01");
+    if (client == nullptr) return RADIO_EXT_NO_CONNECTION;
     if (name == nullptr) {
         RLOGE("JXM_LOGGING_ENABLE_REQ_V01: Invalid input");
         return RADIO_EXT_INVALID_ARGUMENT;
@@ -119,11 +130,8 @@ uint32_t jxm_vs_send_brisa_activity_input_req(const jxm_vs_brisa_activity_info* 
 }
 
 uint32_t jxm_vs_send_device_state_req(const uint8_t* state) {
-    ClientRef client = jxm_vs_current_client();
-    if (client == nullptr) {
-        RLOGE("JXM_DEVICE_STATE_UPDATE_REQ_V01: Invalid handle");
-        return RADIO_EXT_NO_CONNECTION;
-    }
+    ClientRef client = ClientFor("JXM_DEVICE_STATE_UPDATE_REQ_V01");
+    if (client == nullptr) return RADIO_EXT_NO_CONNECTION;
     if (state == nullptr) {
         RLOGE("JXM_DEVICE_STATE_UPDATE_REQ_V01: Invalid input");
         return RADIO_EXT_INVALID_ARGUMENT;
@@ -156,11 +164,8 @@ uint32_t jxm_vs_send_erase_all_req() { return SendConfig(JXM_CONFIG_ACTION_ERASE
 
 uint32_t jxm_vs_send_config_update_req(const char* name, uint32_t value, int32_t length,
                                        const uint8_t* data) {
-    ClientRef client = jxm_vs_current_client();
-    if (client == nullptr) {
-        RLOGE("JXM_CONFIG_UPDATE_REQ_V01: Invalid handle");
-        return RADIO_EXT_NO_CONNECTION;
-    }
+    ClientRef client = ClientFor("JXM_CONFIG_UPDATE_REQ_V01");
+    if (client == nullptr) return RADIO_EXT_NO_CONNECTION;
     if (name == nullptr || data == nullptr || length < 0 || length > JXM_VS_DATA_LEN_V01) {
         RLOGE("JXM_CONFIG_UPDATE_REQ_V01: Invalid input");
         return RADIO_EXT_INVALID_ARGUMENT;
@@ -178,11 +183,8 @@ uint32_t jxm_vs_send_config_update_req(const char* name, uint32_t value, int32_t
 }
 
 uint32_t jxm_vs_send_metrics_data_req(uint8_t* buffer, uint32_t* length, uint8_t flag) {
-    ClientRef client = jxm_vs_current_client();
-    if (client == nullptr) {
-        RLOGE("JXM_METRICS_GET_DATA_REQ_V01: Invalid handle");
-        return RADIO_EXT_NO_CONNECTION;
-    }
+    ClientRef client = ClientFor("JXM_METRICS_GET_DATA_REQ_V01");
+    if (client == nullptr) return RADIO_EXT_NO_CONNECTION;
     if (buffer == nullptr || length == nullptr) {
         RLOGE("JXM_METRICS_GET_DATA_REQ_V01: Invalid input");
         return RADIO_EXT_INVALID_ARGUMENT;
@@ -192,15 +194,8 @@ uint32_t jxm_vs_send_metrics_data_req(uint8_t* buffer, uint32_t* length, uint8_t
     request.flag_valid = 1;
     request.flag = flag;
     int rc = jxm_vs_send_sync(client, JXM_METRICS_GET_DATA_REQ_V01, &request, response.get());
-    uint32_t result = Map(rc, response->resp);
-    if (result == RADIO_EXT_SUCCESS) {
-        if (response->data_len > *length) {
-            result = RADIO_EXT_BUFFER_TOO_SMALL;
-        } else {
-            memcpy(buffer, response->data, response->data_len);
-            *length = response->data_len;
-        }
-    }
+    uint32_t result =
+        CopyOut(Map(rc, response->resp), response->data, response->data_len, buffer, length);
     RLOGI("jxm_vs_send_metrics_data_req completed %d, %d", result, rc);
     return result;
 }
@@ -226,11 +221,8 @@ uint32_t jxm_vs_send_brisa_mcc_input_req(uint32_t count, const uint32_t* values)
 }
 
 uint32_t jxm_vs_send_version_req(char* buffer, uint32_t length) {
-    ClientRef client = jxm_vs_current_client();
-    if (client == nullptr) {
-        RLOGE("JXM_CONFIG_VERSION_REQ_V01: Invalid handle");
-        return RADIO_EXT_NO_CONNECTION;
-    }
+    ClientRef client = ClientFor("JXM_CONFIG_VERSION_REQ_V01");
+    if (client == nullptr) return RADIO_EXT_NO_CONNECTION;
     if (buffer == nullptr) {
         RLOGE("JXM_CONFIG_VERSION_REQ_V01: Invalid parameter");
         return RADIO_EXT_INVALID_ARGUMENT;
@@ -245,11 +237,8 @@ uint32_t jxm_vs_send_version_req(char* buffer, uint32_t length) {
 }
 
 uint32_t jxm_vs_send_enable_debug_stat_req(const char* name, int32_t v, uint32_t t) {
-    ClientRef client = jxm_vs_current_client();
-    if (client == nullptr) {
-        RLOGE("JXM_LOGGING_ENABLE_STAT_REPORT_REQ_V01: Invalid handle");
-        return RADIO_EXT_NO_CONNECTION;
-    }
+    ClientRef client = ClientFor("JXM_LOGGING_ENABLE_STAT_REPORT_REQ_V01");
+    if (client == nullptr) return RADIO_EXT_NO_CONNECTION;
     if (name == nullptr) {
         RLOGE("JXM_LOGGING_ENABLE_STAT_REPORT_REQ_V01: Invalid input");
         return RADIO_EXT_INVALID_ARGUMENT;
@@ -270,11 +259,8 @@ uint32_t jxm_vs_send_enable_debug_stat_req(const char* name, int32_t v, uint32_t
 }
 
 uint32_t jxm_vs_send_debug_stat_req() {
-    ClientRef client = jxm_vs_current_client();
-    if (client == nullptr) {
-        RLOGE("JXM_LOGGING_STAT_REPORT_REQ_V01: Invalid handle");
-        return RADIO_EXT_NO_CONNECTION;
-    }
+    ClientRef client = ClientFor("JXM_LOGGING_STAT_REPORT_REQ_V01");
+    if (client == nullptr) return RADIO_EXT_NO_CONNECTION;
     jxm_vs_empty_msg_v01 request{};
     jxm_vs_generic_resp_msg_v01 response{};
     jxm_vs_send_sync(client, JXM_LOGGING_STAT_REPORT_REQ_V01, &request, &response);
@@ -283,11 +269,8 @@ uint32_t jxm_vs_send_debug_stat_req() {
 
 uint32_t jxm_vs_send_config_read_req(const char* name, uint32_t a, uint32_t b,
                                      std::vector<uint8_t>& vector) {
-    ClientRef client = jxm_vs_current_client();
-    if (client == nullptr) {
-        RLOGE("JXM_CONFIG_READ_REQ_V01: Invalid handle");
-        return RADIO_EXT_NO_CONNECTION;
-    }
+    ClientRef client = ClientFor("JXM_CONFIG_READ_REQ_V01");
+    if (client == nullptr) return RADIO_EXT_NO_CONNECTION;
     if (name == nullptr) {
         RLOGE("JXM_CONFIG_READ_REQ_V01: Invalid input");
         return RADIO_EXT_INVALID_ARGUMENT;
@@ -313,11 +296,8 @@ uint32_t jxm_vs_send_config_read_req(const char* name, uint32_t a, uint32_t b,
 
 uint32_t jxm_vs_send_config_write_req(const char* name, uint32_t value, int32_t length,
                                       const uint8_t* data, uint32_t trailer) {
-    ClientRef client = jxm_vs_current_client();
-    if (client == nullptr) {
-        RLOGE("JXM_CONFIG_WRITE_REQ_V01: Invalid handle");
-        return RADIO_EXT_NO_CONNECTION;
-    }
+    ClientRef client = ClientFor("JXM_CONFIG_WRITE_REQ_V01");
+    if (client == nullptr) return RADIO_EXT_NO_CONNECTION;
     if (name == nullptr || data == nullptr) {
         RLOGE("JXM_CONFIG_WRITE_REQ_V01: Invalid input");
         return RADIO_EXT_INVALID_ARGUMENT;
@@ -340,11 +320,8 @@ uint32_t jxm_vs_send_config_write_req(const char* name, uint32_t value, int32_t 
 }
 
 uint32_t jxm_vs_send_msim_version_req(uint32_t slot, char* buffer, uint32_t length) {
-    ClientRef client = jxm_vs_current_client();
-    if (client == nullptr) {
-        RLOGE("JXM_MSIM_CONFIG_VERSION_REQ_V01: Invalid handle");
-        return RADIO_EXT_NO_CONNECTION;
-    }
+    ClientRef client = ClientFor("JXM_MSIM_CONFIG_VERSION_REQ_V01");
+    if (client == nullptr) return RADIO_EXT_NO_CONNECTION;
     if (buffer == nullptr) {
         RLOGE("JXM_MSIM_CONFIG_VERSION_REQ_V01: Invalid parameter");
         return RADIO_EXT_INVALID_ARGUMENT;
@@ -360,11 +337,8 @@ uint32_t jxm_vs_send_msim_version_req(uint32_t slot, char* buffer, uint32_t leng
 }
 
 uint32_t jxm_vs_send_stats_atom_list_req(uint32_t* values, uint32_t* count) {
-    ClientRef client = jxm_vs_current_client();
-    if (client == nullptr) {
-        RLOGE("JXM_STATSATOM_GET_ATOMS_REQ_V01: Invalid handle");
-        return RADIO_EXT_NO_CONNECTION;
-    }
+    ClientRef client = ClientFor("JXM_STATSATOM_GET_ATOMS_REQ_V01");
+    if (client == nullptr) return RADIO_EXT_NO_CONNECTION;
     if (values == nullptr || count == nullptr) {
         RLOGE("JXM_STATSATOM_GET_ATOMS_REQ_V01: Invalid input");
         return RADIO_EXT_INVALID_ARGUMENT;
@@ -372,26 +346,16 @@ uint32_t jxm_vs_send_stats_atom_list_req(uint32_t* values, uint32_t* count) {
     jxm_vs_empty_msg_v01 request{};
     jxm_statsatom_get_atoms_resp_msg_v01 response{};
     int rc = jxm_vs_send_sync(client, JXM_STATSATOM_GET_ATOMS_REQ_V01, &request, &response);
-    uint32_t result = Map(rc, response.resp);
-    if (result == RADIO_EXT_SUCCESS) {
-        if (response.atoms_len > *count) {
-            result = RADIO_EXT_BUFFER_TOO_SMALL;
-        } else {
-            memcpy(values, response.atoms, response.atoms_len * sizeof(uint32_t));
-            *count = response.atoms_len;
-        }
-    }
+    uint32_t result =
+        CopyOut(Map(rc, response.resp), response.atoms, response.atoms_len, values, count);
     RLOGI("jxm_vs_send_stats_atom_list_req completed %d, %d", result, rc);
     return result;
 }
 
 uint32_t jxm_vs_send_stats_atom_data_req(uint32_t atom, uint8_t* buffer, uint32_t* length,
                                          uint8_t flag) {
-    ClientRef client = jxm_vs_current_client();
-    if (client == nullptr) {
-        RLOGE("JXM_STATSATOM_GET_DATA_REQ_V01: Invalid handle");
-        return RADIO_EXT_NO_CONNECTION;
-    }
+    ClientRef client = ClientFor("JXM_STATSATOM_GET_DATA_REQ_V01");
+    if (client == nullptr) return RADIO_EXT_NO_CONNECTION;
     if (buffer == nullptr || length == nullptr) {
         RLOGE("JXM_STATSATOM_GET_DATA_REQ_V01: Invalid input");
         return RADIO_EXT_INVALID_ARGUMENT;
@@ -402,25 +366,15 @@ uint32_t jxm_vs_send_stats_atom_data_req(uint32_t atom, uint8_t* buffer, uint32_
     request.flag_valid = 1;
     request.flag = flag;
     int rc = jxm_vs_send_sync(client, JXM_STATSATOM_GET_DATA_REQ_V01, &request, response.get());
-    uint32_t result = Map(rc, response->resp);
-    if (result == RADIO_EXT_SUCCESS) {
-        if (response->data_len > *length) {
-            result = RADIO_EXT_BUFFER_TOO_SMALL;
-        } else {
-            memcpy(buffer, response->data, response->data_len);
-            *length = response->data_len;
-        }
-    }
+    uint32_t result =
+        CopyOut(Map(rc, response->resp), response->data, response->data_len, buffer, length);
     RLOGI("jxm_vs_send_stats_atom_data_req completed %d, %d", result, rc);
     return result;
 }
 
 uint32_t jxm_vs_send_traffic_stats_req(const jxm_vs_traffic_stats_config* config) {
-    ClientRef client = jxm_vs_current_client();
-    if (client == nullptr) {
-        RLOGE("JXM_VS_PS_TRAFFIC_STATS_REQ_V01: Invalid handle");
-        return RADIO_EXT_NO_CONNECTION;
-    }
+    ClientRef client = ClientFor("JXM_VS_PS_TRAFFIC_STATS_REQ_V01");
+    if (client == nullptr) return RADIO_EXT_NO_CONNECTION;
     if (config == nullptr) {
         RLOGE("JXM_VS_PS_TRAFFIC_STATS_REQ_V01: Invalid input");
         return RADIO_EXT_INVALID_ARGUMENT;
@@ -475,11 +429,8 @@ uint32_t jxm_vs_send_traffic_stats_req(const jxm_vs_traffic_stats_config* config
 }
 
 uint32_t jxm_vs_send_validation_result_req(const jxm_vs_validation_result* result) {
-    ClientRef client = jxm_vs_current_client();
-    if (client == nullptr) {
-        RLOGE("JXM_VS_PS_VALIDATION_REQ_V01: Invalid handle");
-        return RADIO_EXT_NO_CONNECTION;
-    }
+    ClientRef client = ClientFor("JXM_VS_PS_VALIDATION_REQ_V01");
+    if (client == nullptr) return RADIO_EXT_NO_CONNECTION;
     if (result == nullptr) {
         RLOGE("JXM_VS_PS_VALIDATION_REQ_V01: Invalid input");
         return RADIO_EXT_INVALID_ARGUMENT;
