@@ -98,6 +98,23 @@ bool StartInitThread() {
     return true;
 }
 
+// At unload the last init thread is reaped when it ends within 200 ms; one
+// still waiting for the service is left to the process's end.
+struct InitThreadReaper {
+    ~InitThreadReaper() {
+        std::lock_guard<std::mutex> guard(g_thread_lock);
+        if (!g_init_thread_started) return;
+        timespec bound{};
+        clock_gettime(CLOCK_REALTIME, &bound);
+        bound.tv_nsec += 200000000;
+        if (bound.tv_nsec >= 1000000000) {
+            bound.tv_sec += 1;
+            bound.tv_nsec -= 1000000000;
+        }
+        if (pthread_timedjoin_np(g_init_thread, nullptr, &bound) == 0) g_init_thread_started = false;
+    }
+} g_reaper;
+
 void jxm_vs_error_callback(jxm_client_type client, jxm_client_error_type, void*) {
     RLOGI("jxm_vs_error_callback called");
     SendAvailability(false);
