@@ -46,6 +46,7 @@ void SendAvailability(bool available) {
 void jxm_vs_error_callback(jxm_client_type client, jxm_client_error_type error, void* data);
 
 void* jxm_vs_init(void*) {
+    pthread_setname_np(pthread_self(), "jxm_vs_init");
     ReplaceClient(nullptr);
 
     jxm_idl_service_object_type service = jxm_vs_get_service_object_v01();

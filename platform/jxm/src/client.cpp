@@ -101,6 +101,7 @@ bool ServiceAvailable(uint32_t service_id) {
 }
 
 void ReaderLoop(jxm_client_type client) {
+    pthread_setname_np(pthread_self(), "jxm_client_rx");
     std::vector<uint8_t> packet(jxm::kMaxFrameSize);
     for (;;) {
         ssize_t n = recv(client->fd, packet.data(), packet.size(), 0);

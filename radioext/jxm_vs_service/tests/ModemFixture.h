@@ -3,6 +3,7 @@
 // Test helpers: a private socket directory and sysroot per test process, the
 // simulated modem in it, and waits for the client library to (re)connect.
 
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <platform/host/sys_path.h>
 #include <stdlib.h>
@@ -47,6 +48,22 @@ inline Bytes Hex(const std::string& text) {
     return bytes;
 }
 
+// True while the client's init thread ("jxm_vs_init") runs in this process.
+inline bool InitThreadRunning() {
+    DIR* tasks = opendir("/proc/self/task");
+    if (tasks == nullptr) return false;
+    bool running = false;
+    while (dirent* task = readdir(tasks)) {
+        if (task->d_name[0] == '.') continue;
+        std::ifstream comm(std::string("/proc/self/task/") + task->d_name + "/comm");
+        std::string name;
+        std::getline(comm, name);
+        running |= name == "jxm_vs_init";
+    }
+    closedir(tasks);
+    return running;
+}
+
 // Owns the process's private directories and its modem.
 class ModemEnvironment {
   public:
@@ -77,7 +94,8 @@ class ModemEnvironment {
     }
 
     // The modem goes away (the client drops its handle) and comes back; true
-    // once the client holds a new handle.
+    // once the client holds a new handle (its init thread may still be
+    // reading the configuration files).
     bool Restart() {
         modem_->Stop();
         if (!Eventually([] { return jxm_vs_current_client() == nullptr; })) return false;

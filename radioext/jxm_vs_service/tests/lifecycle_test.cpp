@@ -139,12 +139,8 @@ TEST_F(RadioExtLifecycle, ConfigurationFilesAreReadOnEveryConnection) {
         }
         modem().ClearRequests();
         ASSERT_TRUE(env().Restart());
-        // A ping after the reconnection marks the end of what the files sent.
-        char reply[4];
-        jxm_vs_send_ping_req("ping", reply);
-        std::vector<std::string> sent = DescribeAll(modem().WaitForRequests(c.sent.size() + 1));
-        sent.pop_back();
-        EXPECT_EQ(sent, c.sent) << (c.contents ? c.contents : "(none)");
+        ASSERT_TRUE(Eventually([] { return !InitThreadRunning(); }));  // the files are read
+        EXPECT_EQ(DescribeAll(modem().Requests()), c.sent) << (c.contents ? c.contents : "(none)");
     }
 }
 
