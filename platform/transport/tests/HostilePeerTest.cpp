@@ -140,16 +140,25 @@ TEST_F(HostilePeerTest, AClientThatNeverReadsItsRepliesHoldsUpNobody) {
     h.target = target_;
     h.code = kEcho;
     const auto call = rawMessage(h, std::vector<uint8_t>(200000, 3));
-    // Calls with large replies until its socket is full both ways.
+    // Calls with large replies until its socket is full both ways: the peer
+    // then holds replies it cannot send.
+    std::atomic<bool> stop{false};
+    std::atomic<int> refused{0};
     std::thread hostile([&] {
-        const auto until = std::chrono::steady_clock::now() + 500ms;
-        while (std::chrono::steady_clock::now() < until) {
+        while (!stop.load()) {
             for (const auto& f : call) {
-                if (!greedy->sendFragment(f)) std::this_thread::sleep_for(1ms);
+                // A fragment that does not fit is sent again, never skipped.
+                while (!stop.load() && !greedy->sendFragment(f)) {
+                    ++refused;
+                    std::this_thread::sleep_for(1ms);
+                }
             }
         }
     });
-    auto slowest = slowestEcho(peer_->object(), 100);
+    for (int i = 0; i < 2000 && refused.load() < 20; ++i) std::this_thread::sleep_for(1ms);
+    EXPECT_GE(refused.load(), 20) << "the greedy client never filled its socket";
+    auto slowest = slowestEcho(peer_->object(), 20);
+    stop = true;
     hostile.join();
     EXPECT_LT(slowest, kPrompt);
     greedy->close();
