@@ -140,8 +140,9 @@ bool RawConnection::sendAll(const std::vector<std::vector<uint8_t>>& fragments) 
     return true;
 }
 
-bool RawConnection::greet(uint32_t role) {
-    std::string key = rawOwnKey();
+bool RawConnection::greet(uint32_t role) { return greet(role, rawOwnKey()); }
+
+bool RawConnection::greet(uint32_t role, const std::string& key) {
     RawHeader h;
     h.kind = kRawHello;
     h.code = role;

@@ -216,6 +216,26 @@ TEST_F(HostilePeerTest, APeerOutOfDescriptorsIdlesAndAcceptsAgainAfterRelease) {
     prlimit(pid, RLIMIT_NOFILE, &loose, nullptr);
 }
 
+TEST_F(HostilePeerTest, OneProcessHoldsABoundedNumberOfConnections) {
+    start("hostile.connections", 1);
+    const std::string key = rawOwnKey();
+    constexpr size_t kLimit = 256;  // accepted connections per peer process
+    std::vector<std::unique_ptr<RawConnection>> held;
+    for (size_t i = 0; i < kLimit; ++i) {
+        held.push_back(std::make_unique<RawConnection>(path_));
+        ASSERT_TRUE(held.back()->ok() && held.back()->greet(kRawRoleLane, key));
+    }
+    // Every greeting is in: each connection has had a call answered.
+    RawMessage reply;
+    for (auto& c : held) ASSERT_TRUE(c->call(target_, kEcho, {}, &reply));
+    RawConnection oneTooMany(path_);
+    ASSERT_TRUE(oneTooMany.ok() && oneTooMany.greet(kRawRoleLane, key));
+    EXPECT_TRUE(oneTooMany.closedByPeer());
+    EXPECT_TRUE(held.front()->call(target_, kEcho, {}, &reply));
+    held.clear();
+    expectDescriptorsBack();
+}
+
 TEST_F(HostilePeerTest, MadeUpObjectKeysAreBoundedAndNotKept) {
     ASSERT_NO_FATAL_FAILURE(start("hostile.keys", 1));
     RawHeader h;

@@ -83,8 +83,9 @@ class RawConnection {
     // socket refused it.
     bool sendFragment(const std::vector<uint8_t>& bytes, const std::vector<int>& fds = {});
     bool sendAll(const std::vector<std::vector<uint8_t>>& fragments);
-    // HELLO with this process's key.
+    // HELLO with a fresh key of this process, or with `key`.
     bool greet(uint32_t role = kRawRoleLane);
+    bool greet(uint32_t role, const std::string& key);
     // Reads one message within `timeoutMs`; false on timeout, hang-up or a
     // frame that is not a message.
     bool receive(RawMessage* out, int timeoutMs = 5000);
