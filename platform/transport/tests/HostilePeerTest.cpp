@@ -114,18 +114,23 @@ TEST_F(HostilePeerTest, ClientsSendingOnlyTheFirstFragmentHoldUpNobody) {
     const auto fragments = rawMessage(h, std::vector<uint8_t>(70000, 7));
     ASSERT_EQ(fragments.size(), 2u);
     std::atomic<bool> stop{false};
-    std::vector<std::unique_ptr<RawConnection>> stalled;
+    std::atomic<size_t> sent{0};
+    std::vector<std::unique_ptr<RawConnection>> stalled;  // the hostile thread's until joined
     std::thread hostile([&] {
         while (!stop.load() && stalled.size() < 200) {
             auto c = lane();
             c->sendFragment(fragments[0]);
             stalled.push_back(std::move(c));
+            ++sent;
         }
     });
+    // Measured while half-sent messages keep coming.
+    for (int i = 0; i < 2000 && sent.load() < 20; ++i) std::this_thread::sleep_for(1ms);
     auto slowest = slowestEcho(peer_->object(), 100);
     stop = true;
     hostile.join();
     EXPECT_LT(slowest, kPrompt);
+    ASSERT_GE(stalled.size(), 20u);
     // One that stays silent is dropped once its message is overdue.
     ASSERT_FALSE(stalled.empty());
     EXPECT_TRUE(stalled.back()->closedByPeer(8000));
