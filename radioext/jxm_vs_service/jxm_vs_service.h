@@ -10,6 +10,7 @@
 #include <jxm/jxm_client.h>
 #include <stdint.h>
 #include <vendor/vantor/radioext/1.0/IRadioExtIndication.h>
+#include <vendor/vantor/radioext/1.2/types.h>
 
 #include <vector>
 
@@ -99,6 +100,10 @@ uint32_t jxm_vs_convert_revalidation_result_to_jxm(uint32_t value);
 
 uint32_t jxm_vs_util_convert_jxm_response_codes_to_radio_ext_error(
     int transport_result, const jxm_response_type_v01* response);
+
+// Fills `stats` from a packet traffic statistics indication (null: cleared).
+void jxm_vs_convert_to_hal_traffic_stats(V1_2::TrafficStats* stats,
+                                         const jxm_ps_traffic_stats_ind_msg_v01* indication);
 
 // The client library's indication callback.
 void jxm_vs_unsol_ind_cb(jxm_client_type client, unsigned int message_id, void* encoded,
