@@ -6,7 +6,10 @@
 #include <hidl/HidlTransportSupport.h>
 #include <hidl/testing/process_helpers.h>
 #include <servicemanager/testing/ServiceManagerFixture.h>
+#include <sys/types.h>
 #include <sys/wait.h>
+#include <transport/testing/RawPeer.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <future>
@@ -76,6 +79,32 @@ TEST(DisplayOffloadService, ServesAClientInAnotherProcessAndStopsGracefully) {
     LogCapture log(LogCapture::Echo::kSilent);
     std::future<int> exitCode =
         std::async(std::launch::async, [&] { return RunDisplayOffloadService(options); });
+
+    // A hostile peer first: a table of malformed raw frames, ten thousand in
+    // all, leaves the service's descriptors and memory where they were, and
+    // the client below is served as usual.
+    {
+        using namespace transport::testing;
+        const std::string name = std::string(V2_1::IDisplayOffload::descriptor) + "/default";
+        RawObject service;
+        for (int i = 0; i < 1000 && service.id == 0; ++i) {
+            service = rawLookup(manager.directory(), name);
+            if (service.id == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ASSERT_NE(service.id, 0u);
+        const std::string path = manager.directory() + "/" + service.key;
+        constexpr uint32_t kGetDorvoPipeVersion = 36;
+        ASSERT_EQ(sendMalformedFrames(path, service.id, kGetDorvoPipeVersion, 20),
+                  std::vector<std::string>{});
+        const size_t fds = quietDescriptors(getpid());
+        const size_t rss = residentKiB(getpid());
+        EXPECT_EQ(sendMalformedFrames(path, service.id, kGetDorvoPipeVersion, 530),
+                  std::vector<std::string>{});
+        EXPECT_LE(descriptorsSettleTo(getpid(), fds), fds);
+        if (kResidentMemoryIsMeaningful) {
+            EXPECT_LT(residentKiB(getpid()), rss + 2048);
+        }
+    }
 
     const std::string output = dir.Path("client.txt");
     hidl_test::ChildProcess client(CLIENT_PATH, {output, dir.Path("received.rgba")});
