@@ -160,9 +160,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "I.aidl:2: expected an annotation this compiler knows, found 'Magic'"},
         BadSource{"bad_backing", "E.aidl", "package p;\n@Backing(type=\"float\")\nenum E { A }",
                   "E.aidl:2: @Backing type must be \"byte\", \"int\" or \"long\", not \"float\""},
-        BadSource{"field_default", "R.aidl", "package p;\nparcelable R {\n    int a = 1;\n}",
-                  "R.aidl:3: field 'a' has a default value; fields default to zero, false or "
-                  "empty"},
+        BadSource{"field_default_word", "R.aidl", "package p;\nparcelable R {\n    int a = b;\n}",
+                  "R.aidl:3: default of field 'a' must be a number, true, false or Enum.NAME"},
         BadSource{"nullable_scalar", "R.aidl",
                   "package p;\nparcelable R {\n    @nullable int a;\n}",
                   "R.aidl:3: @nullable needs a String, array, record or interface"},
@@ -254,6 +253,55 @@ TEST(AidlBackendTest, RefusesKindsWithoutARuntimeRoutineAndHidlPackages) {
         hidlModel.LoadFromSources("q@1.0", Sources{{"types.hal", "package q@1.0;\n"}});
     ASSERT_NE(hidl, nullptr) << hidlDiags.Text();
     EXPECT_FALSE(MakeNdkCppBackend()->Generate(*hidl, hidlModel, layouts, hidlDiags, &files));
+}
+
+TEST(AidlBackendTest, FieldDefaultsBecomeInitializersAndMustSuitTheirType) {
+    auto generate = [](const char* record, std::vector<OutputFile>* files, Diagnostics* diags) {
+        sema::Model model({}, *diags);
+        model.SetAidlVersion("p", 1, "h");
+        const ast::Package* pkg = model.LoadFromSources(
+            "p", Sources{{"E.aidl", "package p;\n@Backing(type=\"int\")\nenum E { A = -1, B }"},
+                         {"R.aidl", record}});
+        if (pkg == nullptr) return false;
+        sema::Layouts layouts;
+        return MakeNdkCppBackend()->Generate(*pkg, model, layouts, *diags, files);
+    };
+    std::vector<OutputFile> files;
+    Diagnostics diags;
+    ASSERT_TRUE(generate("package p;\nparcelable R {\n    int a = -1;\n    long b = -1;\n"
+                         "    boolean c = true;\n    E e = E.B;\n    byte f;\n}",
+                         &files, &diags))
+        << diags.Text();
+    std::string header;
+    for (const OutputFile& f : files) {
+        if (f.path == "include/aidl/p/R.h") header = f.text;
+    }
+    for (const char* line : {"int32_t a{-1};", "int64_t b{-1LL};", "bool c{true};",
+                             "::aidl::p::E e{::aidl::p::E::B};", "int8_t f{};"}) {
+        EXPECT_NE(header.find(line), std::string::npos) << line << "\n" << header;
+    }
+
+    struct Bad {
+        const char* field;
+        const char* error;
+    } cases[] = {
+        {"byte a = 128;", "R.aidl:3: default of field 'a' does not fit the field's type"},
+        {"String a = 1;", "R.aidl:3: default of field 'a' is a number, but the field is no byte, "
+                          "int or long"},
+        {"int a = true;", "R.aidl:3: default of field 'a' is a boolean, but the field is no boolean"},
+        {"int a = E.A;", "R.aidl:3: default of field 'a' names an enumerator, but the field is no "
+                         "enum"},
+        {"E a = E.C;", "R.aidl:3: default of field 'a' names 'C', which E lacks"},
+    };
+    for (const Bad& c : cases) {
+        std::vector<OutputFile> out;
+        Diagnostics d;
+        EXPECT_FALSE(generate(
+            (std::string("package p;\nparcelable R {\n    ") + c.field + "\n}").c_str(), &out,
+            &d));
+        ASSERT_FALSE(d.Errors().empty()) << c.field;
+        EXPECT_EQ(d.Errors()[0], c.error);
+    }
 }
 
 }  // namespace

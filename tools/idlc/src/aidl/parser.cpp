@@ -147,13 +147,7 @@ class Parser : TokenCursor {
                 }
                 ast::Field field;
                 if (!ParseTypedName(&field.type, &field.name, &field.line)) return nullptr;
-                if (Peek().text == "=") {
-                    diags_.Error(path_, Peek().line,
-                                 "field '" + field.name +
-                                     "' has a default value; fields default to "
-                                     "zero, false or empty");
-                    return nullptr;
-                }
+                if (Peek().text == "=" && !ParseFieldDefault(&field)) return nullptr;
                 if (!Expect(";")) return nullptr;
                 decl->fields.push_back(std::move(field));
             }
@@ -221,6 +215,32 @@ class Parser : TokenCursor {
             return nullptr;
         }
         return decl;
+    }
+
+    // `= -1`, `= true` or `= Enum.NAME`; the back end checks it against the type.
+    bool ParseFieldDefault(ast::Field* field) {
+        field->initial.line = Next().line;  // =
+        const Token& t = Peek();
+        if (t.kind == Token::Kind::kIdent && (t.text == "true" || t.text == "false")) {
+            field->initial.kind = ast::FieldDefault::Kind::kBool;
+            field->initial.value = Next().text == "true";
+            return true;
+        }
+        if (t.kind == Token::Kind::kIdent) {
+            const std::string text = Next().text;
+            const size_t dot = text.rfind('.');
+            if (dot == std::string::npos) {
+                diags_.Error(path_, field->initial.line,
+                             "default of field '" + field->name + "' must be a number, true, "
+                             "false or Enum.NAME");
+                return false;
+            }
+            field->initial.kind = ast::FieldDefault::Kind::kEnumerator;
+            field->initial.enumerator = text.substr(dot + 1);
+            return true;
+        }
+        field->initial.kind = ast::FieldDefault::Kind::kInteger;
+        return ParseInteger(&field->initial.value);
     }
 
     bool ParseConstant(ast::Decl* decl) {

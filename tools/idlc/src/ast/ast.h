@@ -48,10 +48,21 @@ struct TypeRef {
     int line = 0;
 };
 
+// A record field's initial value as written (.aidl `int a = -1;`): an
+// integer (two's complement), a boolean, or an enumerator of the field's enum.
+struct FieldDefault {
+    enum class Kind { kNone, kInteger, kBool, kEnumerator };
+    Kind kind = Kind::kNone;
+    uint64_t value = 0;      // kInteger; kBool as 0 or 1
+    std::string enumerator;  // kEnumerator, the name after the enum's
+    int line = 0;
+};
+
 struct Field {
     std::string name;
     TypeRef type;
     int line = 0;
+    FieldDefault initial;  // records only
 };
 
 // A named constant of an interface (.aidl `const int X = 1;`): an integer

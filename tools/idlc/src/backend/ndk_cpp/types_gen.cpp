@@ -56,12 +56,67 @@ bool GenerateEnum(const ast::Decl& e, Diagnostics& diags, std::vector<OutputFile
     return true;
 }
 
+namespace {
+
+// The braces that initialise a field: empty, or its declared default when that
+// suits the field's type (integers that fit, booleans, an enumerator of its enum).
+bool FieldInitializer(const ast::Decl& record, const ast::Field& f, Diagnostics& diags,
+                      std::string* out) {
+    using Kind = ast::FieldDefault::Kind;
+    const ast::FieldDefault& d = f.initial;
+    const ast::TypeRef& t = f.type;
+    const bool builtin = t.kind == ast::TypeRef::Kind::kBuiltin && !t.nullable;
+    const bool integer = builtin && (t.builtin == ast::Builtin::kInt8 ||
+                                     t.builtin == ast::Builtin::kInt32 ||
+                                     t.builtin == ast::Builtin::kInt64);
+    const ast::Decl* e = t.kind == ast::TypeRef::Kind::kNamed && !t.nullable && t.decl &&
+                                 t.decl->kind == ast::Decl::Kind::kEnum
+                             ? t.decl
+                             : nullptr;
+    auto refuse = [&](const std::string& why) {
+        diags.Error(record.file, d.line, "default of field '" + f.name + "' " + why);
+        return false;
+    };
+    switch (d.kind) {
+        case Kind::kNone:
+            *out = "{}";
+            return true;
+        case Kind::kInteger:
+            if (!integer) return refuse("is a number, but the field is no byte, int or long");
+            if (!FitsIn(t.builtin, d.value)) return refuse("does not fit the field's type");
+            *out = "{" + IntegerLiteral(t.builtin, d.value) + "}";
+            return true;
+        case Kind::kBool:
+            if (!(builtin && t.builtin == ast::Builtin::kBool)) {
+                return refuse("is a boolean, but the field is no boolean");
+            }
+            *out = d.value ? "{true}" : "{false}";
+            return true;
+        case Kind::kEnumerator:
+            if (e == nullptr) return refuse("names an enumerator, but the field is no enum");
+            for (const ast::EnumValue& v : e->values) {
+                if (v.name == d.enumerator) {
+                    *out = "{" + QualifiedName(*e) + "::" + v.name + "}";
+                    return true;
+                }
+            }
+            return refuse("names '" + d.enumerator + "', which " + e->name + " lacks");
+    }
+    return false;
+}
+
+}  // namespace
+
 bool GenerateRecord(const ast::Decl& record, Diagnostics& diags, std::vector<OutputFile>* out) {
     std::set<const ast::Decl*> named;
+    std::vector<std::string> initializers;
     bool ok = true;
     for (const ast::Field& f : record.fields) {
         ok = CheckWireKind(f.type, record.file, diags) && ok;
         NamedDecls(f.type, &named);
+        std::string init;
+        ok = FieldInitializer(record, f, diags, &init) && ok;
+        initializers.push_back(init);
     }
     if (!ok) return false;
 
@@ -82,7 +137,10 @@ bool GenerateRecord(const ast::Decl& record, Diagnostics& diags, std::vector<Out
     if (!record.constants.empty()) h.Line();
     WriteConstants(h, record);
     h.Line();
-    for (const ast::Field& f : record.fields) h.Line(CppType(f.type) + " " + f.name + "{};");
+    for (size_t i = 0; i < record.fields.size(); ++i) {
+        const ast::Field& f = record.fields[i];
+        h.Line(CppType(f.type) + " " + f.name + initializers[i] + ";");
+    }
     if (!record.fields.empty()) h.Line();
     h.Line("binder_status_t readFromParcel(const AParcel* _aidl_parcel);");
     h.Line("binder_status_t writeToParcel(AParcel* _aidl_parcel) const;");
