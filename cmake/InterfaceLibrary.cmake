@@ -1,7 +1,9 @@
 # wv_add_hidl_library(<package@version>
 #     ROOTS <prefix>:<dir> [...]     package roots idlc reads (the package's own first);
 #                                    tried in order, the first holding a package wins
-#     [LINKS <target> ...])          libraries of the packages it imports
+#     [LINKS <target> ...]           libraries of the packages it imports
+#     [PLATFORM])                    a platform package: its calls carry no
+#                                    private-vendor flag
 #
 # Builds the shared interface library of one HIDL package from the .hal files
 # in the calling folder: idlc runs at build time into the build tree
@@ -82,7 +84,9 @@ endfunction()
 # wv_add_aidl_library(<package> VERSION <n> HASH <hash>
 #     [ROOTS <prefix>:<dir> ...]     package roots idlc reads; without any, the
 #                                    calling folder holds the package
-#     [LINKS <target> ...])          libraries of the packages it imports
+#     [LINKS <target> ...]           libraries of the packages it imports
+#     [PLATFORM])                    a platform package: its calls carry no
+#                                    private-vendor flag
 #
 # Builds the binder NDK library of one stable (.aidl) package from the .aidl
 # files in the calling folder, one type per file: idlc runs at build time
@@ -91,7 +95,7 @@ endfunction()
 # <package>-V<n>-ndk. Consumers include <aidl/vendor/x/IFoo.h> and friends
 # (BpFoo.h, BnFoo.h; one header per record and enum).
 function(wv_add_aidl_library package)
-    cmake_parse_arguments(A "" "VERSION;HASH" "ROOTS;LINKS" ${ARGN})
+    cmake_parse_arguments(A "PLATFORM" "VERSION;HASH" "ROOTS;LINKS" ${ARGN})
     if(NOT A_VERSION OR NOT A_HASH)
         message(FATAL_ERROR "wv_add_aidl_library(${package}) needs VERSION and HASH")
     endif()
@@ -101,6 +105,11 @@ function(wv_add_aidl_library package)
     string(REPLACE "." "/" rel "${package}")
     set(gen "${CMAKE_CURRENT_BINARY_DIR}/gen")
     set(target "${package}-V${A_VERSION}-ndk")
+    # A platform package's calls carry no private-vendor flag.
+    set(vendor_flag)
+    if(A_PLATFORM)
+        set(vendor_flag --no-vendor-flag)
+    endif()
 
     wv_idlc_roots("${A_ROOTS}" aidl root_args inputs)
     # What each file declares decides what idlc writes for it.
@@ -130,7 +139,7 @@ function(wv_add_aidl_library package)
     add_custom_command(
         OUTPUT ${outputs} ${sources}
         COMMAND idlc -o "${gen}" ${root_args} -L ndk-cpp
-                --version "${A_VERSION}" --hash "${A_HASH}" "${package}"
+                --version "${A_VERSION}" --hash "${A_HASH}" ${vendor_flag} "${package}"
         DEPENDS idlc ${inputs}
         COMMENT "idlc ${package} V${A_VERSION}"
         VERBATIM)

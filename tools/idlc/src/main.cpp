@@ -2,7 +2,7 @@
 //
 //   idlc -o <out dir> -r <prefix>:<dir> [-r ...] [-L hidl-cpp] <package@version>
 //   idlc -o <out dir> -r <prefix>:<dir> [-r ...] -L ndk-cpp --version <n> --hash <hash>
-//        <package>
+//        [--no-vendor-flag] <package>
 //
 // Reads the package's .hal (or .aidl) files and what they import from the
 // roots and writes generated C++ below <out dir>: for .hal,
@@ -31,7 +31,7 @@ int Usage() {
                  "usage: idlc -o <out dir> -r <prefix>:<dir> [-r ...] [-L hidl-cpp] "
                  "<package@version>\n"
                  "       idlc -o <out dir> -r <prefix>:<dir> [-r ...] -L ndk-cpp --version <n> "
-                 "--hash <hash> <package>\n");
+                 "--hash <hash> [--no-vendor-flag] <package>\n");
     return 2;
 }
 
@@ -73,6 +73,7 @@ bool ValidHash(const std::string& hash) {
 
 int main(int argc, char** argv) {
     std::string outDir, language = "hidl-cpp", package, version, hash;
+    bool privateVendor = true;
     std::vector<idlc::sema::PackageRoot> roots;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -92,6 +93,8 @@ int main(int argc, char** argv) {
                 if (colon == std::string::npos) return Usage();
                 roots.push_back({v.substr(0, colon), v.substr(colon + 1)});
             }
+        } else if (a == "--no-vendor-flag") {
+            privateVendor = false;
         } else if (!a.empty() && a[0] != '-' && package.empty()) {
             package = a;
         } else {
@@ -117,7 +120,7 @@ int main(int argc, char** argv) {
 
     idlc::Diagnostics diags;
     idlc::sema::Model model(roots, diags);
-    if (aidl) model.SetAidlVersion(package, static_cast<int32_t>(number), hash);
+    if (aidl) model.SetAidlVersion(package, static_cast<int32_t>(number), hash, privateVendor);
     const idlc::ast::Package* pkg = model.Load(package);
     idlc::sema::Layouts layouts;
     std::vector<idlc::OutputFile> files;

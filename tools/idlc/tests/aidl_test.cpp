@@ -255,6 +255,29 @@ TEST(AidlBackendTest, RefusesKindsWithoutARuntimeRoutineAndHidlPackages) {
     EXPECT_FALSE(MakeNdkCppBackend()->Generate(*hidl, hidlModel, layouts, hidlDiags, &files));
 }
 
+TEST(AidlBackendTest, OnlyVendorPackagesCallWithThePrivateVendorFlag) {
+    auto source = [](bool vendor) {
+        Diagnostics diags;
+        sema::Model model({}, diags);
+        model.SetAidlVersion("p", 1, "h", vendor);
+        const ast::Package* pkg = model.LoadFromSources(
+            "p", Sources{{"IFoo.aidl", "package p;\ninterface IFoo {\n    void two();\n"
+                                       "    oneway void one();\n}"}});
+        EXPECT_NE(pkg, nullptr) << diags.Text();
+        sema::Layouts layouts;
+        std::vector<OutputFile> files;
+        EXPECT_TRUE(MakeNdkCppBackend()->Generate(*pkg, model, layouts, diags, &files));
+        for (const OutputFile& f : files) {
+            if (f.path == "src/p/IFoo.cpp") return f.text;
+        }
+        return std::string();
+    };
+    const std::string vendor = source(true), platform = source(false);
+    EXPECT_NE(vendor.find("FLAG_PRIVATE_VENDOR | FLAG_ONEWAY"), std::string::npos);
+    EXPECT_EQ(platform.find("FLAG_PRIVATE_VENDOR"), std::string::npos);
+    EXPECT_NE(platform.find("FLAG_ONEWAY"), std::string::npos);
+}
+
 TEST(AidlBackendTest, FieldDefaultsBecomeInitializersAndMustSuitTheirType) {
     auto generate = [](const char* record, std::vector<OutputFile>* files, Diagnostics* diags) {
         sema::Model model({}, *diags);

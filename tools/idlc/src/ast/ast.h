@@ -140,6 +140,9 @@ struct Package {
     // .aidl: the frozen version and hash every interface answers.
     int32_t aidlVersion = 0;
     std::string aidlHash;
+    // .aidl: calls carry the private-vendor flag (vendor packages); a platform
+    // package's calls do not.
+    bool aidlPrivateVendor = true;
 
     // "a.b@1.0" for .hal, the bare name for .aidl.
     std::string FqName() const { return version.empty() ? name : name + "@" + version; }

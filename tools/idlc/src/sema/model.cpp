@@ -91,8 +91,9 @@ void Model::LoadHashes(const PackageRoot& root, std::map<std::string, Hash>* has
     }
 }
 
-void Model::SetAidlVersion(const std::string& name, int32_t version, const std::string& hash) {
-    aidlVersions_[name] = {version, hash};
+void Model::SetAidlVersion(const std::string& name, int32_t version, const std::string& hash,
+                           bool privateVendor) {
+    aidlVersions_[name] = {version, hash, privateVendor};
 }
 
 bool Model::SplitFqName(const std::string& fq, std::string* name, std::string* version,
@@ -180,8 +181,9 @@ const ast::Package* Model::LoadFromSources(
         pkg->language = ast::Language::kAidl;
         auto frozen = aidlVersions_.find(pkg->name);
         if (frozen != aidlVersions_.end()) {
-            pkg->aidlVersion = frozen->second.first;
-            pkg->aidlHash = frozen->second.second;
+            pkg->aidlVersion = frozen->second.version;
+            pkg->aidlHash = frozen->second.hash;
+            pkg->aidlPrivateVendor = frozen->second.privateVendor;
         }
     }
     for (const auto& [path, text] : files) {

@@ -48,7 +48,9 @@ class Model {
     const ast::Package* Load(const std::string& fqName);
 
     // The frozen version and hash of an .aidl package, set before it loads.
-    void SetAidlVersion(const std::string& name, int32_t version, const std::string& hash);
+    // `privateVendor` false: a platform package, whose calls carry no vendor flag.
+    void SetAidlVersion(const std::string& name, int32_t version, const std::string& hash,
+                        bool privateVendor = true);
 
     // Adds a package from source text directly (tests); files are (name,
     // text), parsed as .aidl when the name ends so.
@@ -91,7 +93,12 @@ class Model {
     std::map<std::string, bool> loading_;
     std::vector<std::map<std::string, Hash>> hashes_;  // per root: descriptor -> frozen hash
     std::map<std::string, size_t> packageRoots_;       // package -> index of the root read
-    std::map<std::string, std::pair<int32_t, std::string>> aidlVersions_;
+    struct AidlFrozen {
+        int32_t version;
+        std::string hash;
+        bool privateVendor;
+    };
+    std::map<std::string, AidlFrozen> aidlVersions_;
 };
 
 }  // namespace idlc::sema

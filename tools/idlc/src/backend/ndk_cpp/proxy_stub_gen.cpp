@@ -28,8 +28,11 @@ std::string ReadCall(const ast::TypeRef& type, const std::string& parcel,
     return "::ndk::AParcel_readData(" + parcel + ", " + pointer + ")";
 }
 
-std::string Flags(const ast::Method& m) {
-    return m.oneway ? "FLAG_PRIVATE_VENDOR | FLAG_ONEWAY" : "FLAG_PRIVATE_VENDOR";
+// Vendor packages' calls carry the private-vendor flag; a platform package's do not.
+std::string Flags(const ast::Decl& iface, bool oneway) {
+    const bool vendor = iface.package->aidlPrivateVendor;
+    if (oneway) return vendor ? "FLAG_PRIVATE_VENDOR | FLAG_ONEWAY" : "FLAG_ONEWAY";
+    return vendor ? "FLAG_PRIVATE_VENDOR" : "0";
 }
 
 // Request, transaction and the fallback to the default implementation on an
@@ -72,7 +75,7 @@ void WriteStatusRead(CodeWriter& w) {
 void WriteProxyMethod(CodeWriter& w, const ast::Decl& iface, const ast::Method& m) {
     const std::string Bp = "Bp" + BaseName(iface);
     w.Open("::ndk::ScopedAStatus " + Bp + "::" + m.name + "(" + Parameters(m) + ") {");
-    WriteTransaction(w, iface, m.name, m.args, Flags(m), Arguments(m));
+    WriteTransaction(w, iface, m.name, m.args, Flags(iface, m.oneway), Arguments(m));
     if (m.oneway) {
         w.Line("return ::ndk::ScopedAStatus::ok();");
         w.Close().Line();
@@ -96,7 +99,7 @@ void WriteProxyMeta(CodeWriter& w, const ast::Decl& iface) {
     w.Line("*_aidl_return = _aidl_cached;");
     w.Line("return ::ndk::ScopedAStatus();  // success, without allocating a status");
     w.Close();
-    WriteTransaction(w, iface, "getInterfaceVersion", {}, "FLAG_PRIVATE_VENDOR", "_aidl_return");
+    WriteTransaction(w, iface, "getInterfaceVersion", {}, Flags(iface, false), "_aidl_return");
     WriteStatusRead(w);
     w.Line("int32_t _aidl_version = -1;");
     w.Line("_aidl_ret_status = ::ndk::AParcel_readData(_aidl_out.get(), &_aidl_version);");
@@ -112,7 +115,7 @@ void WriteProxyMeta(CodeWriter& w, const ast::Decl& iface) {
     w.Line("*_aidl_return = _aidl_cached_hash;");
     w.Line("return ::ndk::ScopedAStatus::ok();");
     w.Close();
-    WriteTransaction(w, iface, "getInterfaceHash", {}, "FLAG_PRIVATE_VENDOR", "_aidl_return");
+    WriteTransaction(w, iface, "getInterfaceHash", {}, Flags(iface, false), "_aidl_return");
     WriteStatusRead(w);
     w.Line("std::string _aidl_hash;");
     w.Line("_aidl_ret_status = ::ndk::AParcel_readData(_aidl_out.get(), &_aidl_hash);");
