@@ -36,15 +36,21 @@ constexpr const char* kPowerSupplySubsystem = "/sys/class/power_supply";
 constexpr size_t kSummarySize = 256;
 constexpr size_t kDumpLineSize = 128;
 
-// A text read whole with white space trimmed at both ends; its length is the
-// result (0 when the file cannot be read).
-size_t readFromFile(const String8& path, std::string* buf) {
+// Reads a file whole with white space trimmed at both ends; false when it
+// cannot be read (an empty file reads).
+bool readTrimmed(const String8& path, std::string* buf) {
     buf->clear();
     if (path.isEmpty() || !android::base::ReadFileToString(path.c_str(), buf)) {
         buf->clear();
-        return 0;
+        return false;
     }
     *buf = android::base::Trim(*buf);
+    return true;
+}
+
+// The trimmed text; its length is the result (0 when the file cannot be read).
+size_t readFromFile(const String8& path, std::string* buf) {
+    readTrimmed(path, buf);
     return buf->size();
 }
 
@@ -54,11 +60,10 @@ bool isReadable(const String8& path) {
     return android::base::ReadFileToString(path.c_str(), &ignored);
 }
 
-// A signed 32-bit number, decimal or 0x/0X hexadecimal, after any leading
-// white space; 0 for anything unreadable, empty, partly numeric or out of range.
-int getIntField(const String8& path) {
-    std::string buf;
-    if (readFromFile(path, &buf) == 0) return 0;
+// A signed 32-bit number, decimal or 0x/0X hexadecimal; 0 for anything empty,
+// partly numeric or out of range.
+int parseIntField(const std::string& buf) {
+    if (buf.empty()) return 0;
     const char* p = buf.c_str();
     const char* digits = p;
     if (*digits == '-' || *digits == '+') ++digits;
@@ -71,6 +76,19 @@ int getIntField(const String8& path) {
         return 0;
     }
     return static_cast<int>(value);
+}
+
+// The number in a file (leading white space allowed); 0 when it cannot be read.
+int getIntField(const String8& path) {
+    std::string buf;
+    readTrimmed(path, &buf);
+    return parseIntField(buf);
+}
+
+// The number in a file, or `fallback` when the file cannot be read.
+int getIntFieldOr(const String8& path, int fallback) {
+    std::string buf;
+    return readTrimmed(path, &buf) ? parseIntField(buf) : fallback;
 }
 
 String8 supplyFile(const String8& dir, const char* name, const char* file) {
@@ -474,10 +492,8 @@ void BatteryMonitor::updateValues() {
                     KLOG_WARNING("healthd", "%s: Unknown power supply type\n", name);
                 }
         }
-        const String8 currentPath = supplyFile(dir, name, "current_max");
-        const int current = isReadable(currentPath) ? getIntField(currentPath) : 0;
-        const String8 voltagePath = supplyFile(dir, name, "voltage_max");
-        const int voltage = isReadable(voltagePath) ? getIntField(voltagePath) : 5000000;
+        const int current = getIntFieldOr(supplyFile(dir, name, "current_max"), 0);
+        const int voltage = getIntFieldOr(supplyFile(dir, name, "voltage_max"), 5000000);
         const double power = (current / 1000000.0) * (voltage / 1000000.0);
         if (power > bestPower) {
             info.maxChargingCurrentMicroamps = current;

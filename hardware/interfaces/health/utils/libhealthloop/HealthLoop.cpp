@@ -2,6 +2,8 @@
 
 #include "health/HealthLoop.h"
 
+#include "uevent_message.h"
+
 #include <android-base/logging.h>
 #include <cutils/klog.h>
 #include <cutils/uevent.h>
@@ -18,9 +20,7 @@ namespace health {
 
 namespace {
 
-constexpr size_t kUeventMsgLen = 2048;
 constexpr int kUeventRecvBufferSize = 64 * 1024;
-constexpr const char* kPowerSupplyEvent = "SUBSYSTEM=power_supply";
 
 }  // namespace
 
@@ -76,22 +76,11 @@ void HealthLoop::AdjustWakealarmPeriods(bool charger_online) {
 }
 
 void HealthLoop::UeventEvent(uint32_t /*epevents*/) {
-    // Two zero bytes end the last string however the message ends.
-    char msg[kUeventMsgLen + 2];
+    char msg[kUeventMsgLen + 2];  // room for the two closing zeros
     const ssize_t n = uevent_kernel_multicast_recv(uevent_fd_, msg, kUeventMsgLen);
     if (n <= 0) return;
     if (n >= static_cast<ssize_t>(kUeventMsgLen)) return;  // overflow: dropped
-    msg[n] = '\0';
-    msg[n + 1] = '\0';
-
-    for (const char* cp = msg; *cp;) {
-        if (!strcmp(cp, kPowerSupplyEvent)) {
-            ScheduleBatteryUpdate();
-            break;
-        }
-        while (*cp++) {
-        }
-    }
+    if (IsPowerSupplyUevent(msg, static_cast<size_t>(n))) ScheduleBatteryUpdate();
 }
 
 void HealthLoop::UeventInit() {
