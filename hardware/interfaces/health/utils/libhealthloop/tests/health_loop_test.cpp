@@ -323,9 +323,10 @@ std::pair<int, std::string> InChild(const std::function<int()>& body) {
 
 TEST(HealthLoopTest, NoEpollSetReturnsTwo) {
     auto [status, log] = InChild([] {
+        TestLoop* loop = new TestLoop();
         rlimit none{0, 0};
         setrlimit(RLIMIT_NOFILE, &none);  // no descriptor can be made
-        return (new TestLoop())->StartLoop();
+        return loop->StartLoop();
     });
     EXPECT_EQ(status, 2);
     EXPECT_EQ(log,
