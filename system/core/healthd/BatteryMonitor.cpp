@@ -5,6 +5,7 @@
 #include <android-base/strings.h>
 #include <cutils/klog.h>
 #include <dirent.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -36,11 +37,32 @@ constexpr const char* kPowerSupplySubsystem = "/sys/class/power_supply";
 constexpr size_t kSummarySize = 256;
 constexpr size_t kDumpLineSize = 128;
 
+// Reads a file whole; false when it cannot be opened or read (a directory, a
+// dangling link). A read shorter than asked for ends the file, as it does for
+// regular and sysfs files, which saves the extra read at the end.
+bool readWhole(const char* path, std::string* buf) {
+    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    char chunk[4096];
+    bool ok = true;
+    while (true) {
+        const ssize_t n = TEMP_FAILURE_RETRY(read(fd, chunk, sizeof(chunk)));
+        if (n < 0) {
+            ok = false;
+            break;
+        }
+        buf->append(chunk, static_cast<size_t>(n));
+        if (static_cast<size_t>(n) < sizeof(chunk)) break;
+    }
+    close(fd);
+    return ok;
+}
+
 // Reads a file whole with white space trimmed at both ends; false when it
 // cannot be read (an empty file reads).
 bool readTrimmed(const String8& path, std::string* buf) {
     buf->clear();
-    if (path.isEmpty() || !android::base::ReadFileToString(path.c_str(), buf)) {
+    if (path.isEmpty() || !readWhole(path.c_str(), buf)) {
         buf->clear();
         return false;
     }
@@ -57,7 +79,7 @@ size_t readFromFile(const String8& path, std::string* buf) {
 // Whether the file reads at all (an empty file does; a directory does not).
 bool isReadable(const String8& path) {
     std::string ignored;
-    return android::base::ReadFileToString(path.c_str(), &ignored);
+    return readWhole(path.c_str(), &ignored);
 }
 
 // A signed 32-bit number, decimal or 0x/0X hexadecimal; 0 for anything empty,
