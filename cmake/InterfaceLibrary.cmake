@@ -21,6 +21,8 @@ set(WV_LIMITS_OUTSIDE_ROOT
     "vendor.wlx.hardware.limits:${WV_OUTSIDE_INTERFACES}/vendor/wlx/hardware/limits")
 set(WV_VANTOR_QUORVEL_OUTSIDE_ROOT "vendor.vantor_quorvel:${WV_OUTSIDE_INTERFACES}/vendor/vantor_quorvel")
 set(WV_VANTOR_OUTSIDE_ROOT "vendor.vantor:${WV_OUTSIDE_INTERFACES}/vendor/vantor")
+set(WV_VANTOR_BLUETOOTH_OUTSIDE_ROOT
+    "hardware.vantor.bluetooth:${WV_OUTSIDE_INTERFACES}/hardware/vantor/bluetooth")
 
 # The idlc arguments of `roots` (-r <root> ...) in <args_var>, and in
 # <inputs_var> every source file (*.<extension>) and current.txt under them.

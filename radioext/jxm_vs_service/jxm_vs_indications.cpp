@@ -133,7 +133,10 @@ void jxm_vs_unsol_ind_cb(jxm_client_type client, unsigned int message_id, void* 
             OnValidationQuery(
                 *static_cast<jxm_ps_query_last_network_validation_ind_msg_v01*>(ind.get()));
             break;
-        case JXM_COEX_CHANNL_IND_V01: break;  // AFH mask forwarding: not yet
+        case JXM_COEX_CHANNL_IND_V01:
+            jxm_vs_handle_coex_info(static_cast<jxm_coex_channl_ind_msg_v01*>(ind.get())->payload,
+                                    V1_1::State::UNCHANGED);
+            break;
         default: RLOGE("Unknown indication %d", message_id); break;
     }
 }

@@ -10,6 +10,7 @@
 #include <jxm/jxm_client.h>
 #include <stdint.h>
 #include <vendor/vantor/radioext/1.0/IRadioExtIndication.h>
+#include <vendor/vantor/radioext/1.1/types.h>
 #include <vendor/vantor/radioext/1.2/types.h>
 
 #include <vector>
@@ -104,6 +105,10 @@ uint32_t jxm_vs_util_convert_jxm_response_codes_to_radio_ext_error(
 // Fills `stats` from a packet traffic statistics indication (null: cleared).
 void jxm_vs_convert_to_hal_traffic_stats(V1_2::TrafficStats* stats,
                                          const jxm_ps_traffic_stats_ind_msg_v01* indication);
+
+// A coexistence channel payload (10 bytes, or null) and a Bluetooth state
+// (UNCHANGED: no new state).
+void jxm_vs_handle_coex_info(const uint8_t* payload, V1_1::State state);
 
 // The client library's indication callback.
 void jxm_vs_unsol_ind_cb(jxm_client_type client, unsigned int message_id, void* encoded,
