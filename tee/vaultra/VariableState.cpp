@@ -3,6 +3,11 @@
 uint8_t gExitBootServices = 0;
 VariableTableHandle* gVariableTables[kTableSlotCount] = {};
 uint32_t gTableCount = 0;
+uint8_t SecureBootEnabled = 0;
+uint8_t SetupModeEnabled = 1;
+
+const EFI_GUID gEfiGlobalVariableGuid = {
+    0x8BE4DF61, 0x93CA, 0x11D2, {0xAA, 0x0D, 0x00, 0xE0, 0x98, 0x03, 0x2B, 0x8C}};
 
 uint32_t TableAttributeClass(uint32_t tableId) {
     switch (tableId) {
@@ -27,4 +32,6 @@ void VariableStateResetForTesting() {
     for (auto& table : gVariableTables) ReleaseTable(&table);
     gExitBootServices = 0;
     gTableCount = 0;
+    SecureBootEnabled = 0;
+    SetupModeEnabled = 1;
 }

@@ -20,6 +20,9 @@ constexpr uint32_t kTableSlotCount = 7;
 // The hardware-error table exists with at least this many tables.
 constexpr uint32_t kTableCountWithHwErr = 6;
 
+// The EFI global variable namespace.
+extern const EFI_GUID gEfiGlobalVariableGuid;
+
 // Attribute classes of the tables.
 constexpr uint32_t kClassRtNvS = 0x27;
 constexpr uint32_t kClassBsNvNs = 0x3;
@@ -32,6 +35,9 @@ constexpr uint32_t kClassRtNvNsHr = 0xF;
 extern uint8_t gExitBootServices;
 extern VariableTableHandle* gVariableTables[kTableSlotCount];
 extern uint32_t gTableCount;
+// In-memory secure-boot and setup-mode states (setup mode starts on).
+extern uint8_t SecureBootEnabled;
+extern uint8_t SetupModeEnabled;
 
 // The attribute class of a table id (0 for a slot without a table).
 uint32_t TableAttributeClass(uint32_t tableId);

@@ -444,6 +444,21 @@ EFI_STATUS GetNextVariableNameEx(VariableTableHandle* handle, uint32_t* nameSize
     return AnswerEntry(following, owner, capacity, nameSize, name, guid);
 }
 
+EFI_STATUS ForEachVariableData(VariableTableHandle* handle,
+                               bool (*visit)(const uint8_t* data, uint32_t size, void* context),
+                               void* context) {
+    if (handle == nullptr || visit == nullptr) return EFI_INVALID_PARAMETER;
+    if (!UsedEndConsistent(handle)) return EFI_VOLUME_CORRUPTED;
+    uint8_t* owner = nullptr;
+    uint8_t* group = handle->Image + kVariableTableHeaderSize;
+    for (uint8_t* e = FirstEntryFrom(handle, group, &owner); e != nullptr;) {
+        if (!visit(e + EntryDataOffset(ReadU16(e + 16)), ReadU32(e + 12), context)) break;
+        uint8_t* next = NextEntry(owner, e);
+        e = next != nullptr ? next : FirstEntryFrom(handle, GroupEnd(owner), &owner);
+    }
+    return EFI_SUCCESS;
+}
+
 void VariableTableResetForTesting() {
     for (auto& h : gTableHandles) {
         if (h.InUse != 0) {

@@ -54,6 +54,12 @@ EFI_STATUS DeleteVariableEx(VariableTableHandle* handle, const CHAR16* name, con
 EFI_STATUS GetNextVariableNameEx(VariableTableHandle* handle, uint32_t* nameSize, CHAR16* name,
                                  EFI_GUID* guid);
 
+// Calls `visit` with the data of every entry in image order; a false answer
+// stops the walk. EFI_VOLUME_CORRUPTED when the used end is inconsistent.
+EFI_STATUS ForEachVariableData(VariableTableHandle* handle,
+                               bool (*visit)(const uint8_t* data, uint32_t size, void* context),
+                               void* context);
+
 // Gives a table, its image and its storage back; the slot becomes empty.
 void ReleaseTable(VariableTableHandle** handle);
 

@@ -6,6 +6,7 @@
 #include "StoragePartition.h"
 #include "UefiLib.h"
 #include "UnicodeVars.h"
+#include "VariablePolicy.h"
 #include "VariableState.h"
 #include "tvex/tee_control.h"
 
@@ -83,6 +84,7 @@ Bytes KeyListBlob(const std::vector<KeyBlobEntry>& entries) {
 void ResetApplication() {
     CertVerifyResetForTesting();
     SignatureDatabaseResetForTesting();
+    VariablePolicyResetForTesting();
     VariableStateResetForTesting();
     VariableTableResetForTesting();
     StorageResetForTesting();
