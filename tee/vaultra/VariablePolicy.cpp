@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "LogRing.h"
+#include "SetVariable.h"
 #include "UefiLib.h"
 #include "UnicodeVars.h"
 #include "VariableRead.h"
@@ -202,17 +203,18 @@ bool DumpEntry(const uint8_t* data, uint32_t size, void* context) {
     return true;
 }
 
-// SetupMode and SecureBoot as the store answers them once enforcement is off.
+// SetupMode = 1 and SecureBoot = 0, written as the application's own.
 EFI_STATUS WriteDisabledModes() {
-    VariableTableHandle* table = gVariableTables[kTableRtVNs];
-    if (table == nullptr) return EFI_NOT_FOUND;
     const uint8_t setupMode = 1;
     const uint8_t secureBoot = 0;
-    EFI_STATUS status = SetVariableEx(table, gSetupModeName, &gEfiGlobalVariableGuid, 1, &setupMode,
-                                      nullptr, nullptr);
+    uint32_t syncId = 0;
+    uint32_t reserved = 0;
+    constexpr uint32_t kAttributes = EFI_VARIABLE_BOOTSERVICE_ACCESS | EFI_VARIABLE_RUNTIME_ACCESS;
+    EFI_STATUS status = TzSetVariable(gSetupModeName, &gEfiGlobalVariableGuid, kAttributes, 1,
+                                      &setupMode, &syncId, &reserved, 1);
     if (status != EFI_SUCCESS) return status;
-    return SetVariableEx(table, gSecureBootName, &gEfiGlobalVariableGuid, 1, &secureBoot, nullptr,
-                         nullptr);
+    return TzSetVariable(gSecureBootName, &gEfiGlobalVariableGuid, kAttributes, 1, &secureBoot,
+                         &syncId, &reserved, 1);
 }
 
 }  // namespace

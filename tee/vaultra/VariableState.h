@@ -38,6 +38,12 @@ extern uint32_t gTableCount;
 // In-memory secure-boot and setup-mode states (setup mode starts on).
 extern uint8_t SecureBootEnabled;
 extern uint8_t SetupModeEnabled;
+// The 64 KB work area SetVariable borrows whole for each call (allocated at
+// initialisation), and the changed flag of each non-volatile table.
+constexpr uint32_t kWorkAreaSize = 0x10000;
+extern uint8_t* gWorkArea;
+extern uint32_t gWorkAreaSize;
+extern uint32_t gTableChanged[kTableSlotCount];
 
 // The attribute class of a table id (0 for a slot without a table).
 uint32_t TableAttributeClass(uint32_t tableId);

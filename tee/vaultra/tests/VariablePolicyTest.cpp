@@ -66,16 +66,8 @@ Bytes MakeEntry(const PolicySpec& p) {
     return b;
 }
 
-class VariablePolicyTest : public vaultra_test::VaultraTest {
+class VariablePolicyTest : public vaultra_test::VariableStoreTest {
   protected:
-    VariablePolicyTest() {
-        InitUniCodeVars();
-        gTableCount = 7;
-        EXPECT_EQ(FormatTable(&gVariableTables[kTableRtVNs], nullptr, 1, kClassRtVNs, 8192),
-                  EFI_SUCCESS);
-        EXPECT_EQ(TzVariablePolicyInitialize(Block(0x10002, 180, 0).data(), 180), EFI_SUCCESS);
-    }
-
     static Bytes Block(uint32_t version, size_t size, uint32_t flags) {
         Bytes b(std::max<size_t>(size, 180), 0);
         Put32(b, 0, version);

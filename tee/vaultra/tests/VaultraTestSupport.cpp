@@ -1,14 +1,18 @@
 #include "VaultraTestSupport.h"
 
+#include "AuthenticatedVariable.h"
 #include "CertVerify.h"
 #include "LogRing.h"
+#include "SetVariable.h"
 #include "SignatureDatabase.h"
 #include "StoragePartition.h"
 #include "UefiLib.h"
 #include "UnicodeVars.h"
 #include "VariablePolicy.h"
+#include "VariableRead.h"
 #include "VariableState.h"
 #include "tvex/tee_control.h"
+#include "tvex/tvex.h"
 
 namespace vaultra_test {
 
@@ -98,6 +102,61 @@ std::string VaultraTest::PartitionPath(const TableInfoEntry& entry) const {
                            reinterpret_cast<const uint8_t*>(&entry.PartitionGuid), entry.TableIndex,
                            path, sizeof path);
     return path;
+}
+
+bool SetUpVariableStore(uint32_t tableCount, uint32_t policyFlags) {
+    InitUniCodeVars();
+    gTableCount = tableCount;
+    if (FormatTable(&gVariableTables[kTableBsVNs], nullptr, 1, kClassBsVNs, 48 * 512) !=
+            EFI_SUCCESS ||
+        FormatTable(&gVariableTables[kTableRtVNs], nullptr, 1, kClassRtVNs, 48 * 512) !=
+            EFI_SUCCESS) {
+        return false;
+    }
+    for (uint32_t id : {kTableRtNvNs, kTableRtNvS, kTableBsNvNs, kTableRtNvNsHr}) {
+        if (id == kTableRtNvNsHr && tableCount < kTableCountWithHwErr) continue;
+        TableInfoEntry entry = StoreEntry(id);
+        if (FormatTable(&gVariableTables[id], &entry, 0, TableAttributeClass(id), 0) !=
+            EFI_SUCCESS) {
+            return false;
+        }
+    }
+    gWorkArea = static_cast<uint8_t*>(tvex_malloc(kWorkAreaSize));
+    gWorkAreaSize = kWorkAreaSize;
+    uint8_t block[180] = {};
+    WriteU32(block, 0x10002);
+    WriteU32(block + 4, 7);
+    WriteU32(block + 176, policyFlags);
+    if (gWorkArea == nullptr || TzVariablePolicyInitialize(block, sizeof block) != EFI_SUCCESS) {
+        return false;
+    }
+    SetupModeEnabled = 1;
+    const uint8_t one = 1;
+    uint32_t syncId = 0, reserved = 0;
+    return TzSetVariable(gSetupModeName, &gEfiGlobalVariableGuid, 0x6, 1, &one, &syncId, &reserved,
+                         1) == EFI_SUCCESS &&
+           RegisterPK() == EFI_SUCCESS && RegisterKEK() == EFI_SUCCESS;
+}
+
+TableInfoEntry StoreEntry(uint32_t tableId) { return Entry(3, 0, tableId); }
+
+EFI_STATUS SetVariable(const std::string& name, const EFI_GUID* guid, uint32_t attributes,
+                       const Bytes& data, uint32_t* syncId, uint32_t* reserved) {
+    return TzSetVariable(Name(name).data(), guid, attributes, static_cast<uint32_t>(data.size()),
+                         data.data(), syncId, reserved, 0);
+}
+
+EFI_STATUS GetVariable(const std::string& name, const EFI_GUID* guid, Bytes* data,
+                       uint32_t* attributes) {
+    Bytes buffer(0x10000);
+    uint32_t size = static_cast<uint32_t>(buffer.size());
+    uint32_t attr = 0;
+    EFI_STATUS status = TzGetVariable(Name(name).data(), guid, &attr, &size, buffer.data());
+    if (status == EFI_SUCCESS && data != nullptr) {
+        *data = Bytes(buffer.begin(), buffer.begin() + size);
+    }
+    if (attributes != nullptr) *attributes = attr;
+    return status;
 }
 
 Bytes UsedImage(const VariableTableHandle* table) { return Bytes(table->Image, table->UsedEnd); }

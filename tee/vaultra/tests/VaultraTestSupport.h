@@ -57,6 +57,41 @@ class VaultraTest : public ::testing::Test {
     tee_test::TeeSandbox sandbox_;
 };
 
+// The store as initialisation leaves it: the six tables (the four
+// non-volatile ones on storage of device 3, `tableCount` tables in use), the
+// work area, the policy engine with the given flags word, SetupMode = 1 and
+// the PK and KEK key lists registered. False when a step fails.
+bool SetUpVariableStore(uint32_t tableCount = 7, uint32_t policyFlags = 0);
+TableInfoEntry StoreEntry(uint32_t tableId);
+// TzSetVariable from outside, and GetVariable's answer with its data.
+EFI_STATUS SetVariable(const std::string& name, const EFI_GUID* guid, uint32_t attributes,
+                       const Bytes& data, uint32_t* syncId, uint32_t* reserved);
+EFI_STATUS GetVariable(const std::string& name, const EFI_GUID* guid, Bytes* data,
+                       uint32_t* attributes = nullptr);
+
+class VariableStoreTest : public VaultraTest {
+  protected:
+    explicit VariableStoreTest(uint32_t tableCount = 7, uint32_t policyFlags = 0) {
+        EXPECT_TRUE(SetUpVariableStore(tableCount, policyFlags));
+    }
+    // A failed call leaves both response words 0.
+    static EFI_STATUS Set(const std::string& name, const EFI_GUID* guid, uint32_t attributes,
+                          const Bytes& data, uint32_t* syncId = nullptr) {
+        uint32_t sync = 0xAAAAAAAA, reserved = 0;
+        EFI_STATUS status = SetVariable(name, guid, attributes, data, &sync, &reserved);
+        EXPECT_EQ(reserved, 0u);
+        if (status != EFI_SUCCESS) {
+            EXPECT_EQ(sync, 0u) << name;
+        }
+        if (syncId != nullptr) *syncId = sync;
+        return status;
+    }
+    static EFI_STATUS Get(const std::string& name, const EFI_GUID* guid, Bytes* data,
+                          uint32_t* attributes = nullptr) {
+        return GetVariable(name, guid, data, attributes);
+    }
+};
+
 // The image bytes of a table up to its used end.
 Bytes UsedImage(const VariableTableHandle* table);
 
