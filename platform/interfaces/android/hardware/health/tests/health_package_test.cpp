@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,11 @@ using binder_ndk::testing::TransactionRecorder;
 // A binder of a foreign class under `descriptor`: fromBinder makes a proxy
 // over it; it answers every call with an empty reply.
 ::ndk::SpAIBinder ForeignBinder(const char* descriptor) {
-    AIBinder_Class* clazz = AIBinder_Class_define(
+    // Classes live until the process ends, and so does their table.
+    static auto* classes = new std::map<std::string, AIBinder_Class*>;
+    AIBinder_Class*& clazz = (*classes)[descriptor];
+    if (clazz != nullptr) return ::ndk::SpAIBinder(AIBinder_new(clazz, nullptr));
+    clazz = AIBinder_Class_define(
         descriptor, [](void* args) { return args; }, [](void*) {},
         [](AIBinder*, transaction_code_t, const AParcel*, AParcel*) -> binder_status_t {
             return STATUS_OK;
