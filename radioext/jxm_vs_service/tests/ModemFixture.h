@@ -26,8 +26,10 @@ using namespace ::vendor::vantor::radioext::V1_0::implementation;
 using sim::modem::Bytes;
 using sim::modem::SimModem;
 
+// Polls `condition` until it holds; the bound is generous because a loaded
+// machine (parallel ctest, other builds) can delay the other processes.
 inline bool Eventually(const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!condition()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
