@@ -14,6 +14,7 @@
 
 #include "BigIntPool.h"
 #include "CertVerify.h"
+#include "CmsVerifyBaseline.h"
 #include "VaultraTestSupport.h"
 
 namespace {
@@ -118,26 +119,7 @@ BENCHMARK(BM_ValidatePkcs7);
 
 void BM_CmsVerify(benchmark::State& state) {
     static DbPayload db;
-    const Bytes info = vaultra_test::WrapSignedData(db.pkcs7);
-    const Bytes kek_der = Fixture("certs/KEK.der");
-    const unsigned char* p = kek_der.data();
-    X509* kek = d2i_X509(nullptr, &p, static_cast<long>(kek_der.size()));
-    X509_STORE* store = X509_STORE_new();
-    X509_STORE_add_cert(store, kek);
-    X509_STORE_set_flags(store, X509_V_FLAG_PARTIAL_CHAIN);
-    for (auto _ : state) {
-        const unsigned char* q = info.data();
-        CMS_ContentInfo* cms = d2i_CMS_ContentInfo(nullptr, &q, static_cast<long>(info.size()));
-        BIO* content = BIO_new_mem_buf(db.message.data(), static_cast<int>(db.message.size()));
-        if (CMS_verify(cms, nullptr, store, content, nullptr, CMS_BINARY | CMS_NO_ATTR_VERIFY) !=
-            1) {
-            state.SkipWithError("no verify");
-        }
-        BIO_free(content);
-        CMS_ContentInfo_free(cms);
-    }
-    X509_STORE_free(store);
-    X509_free(kek);
+    vaultra_bench::CmsVerifyLoop(state, db.pkcs7, db.message);
 }
 BENCHMARK(BM_CmsVerify);
 
