@@ -177,6 +177,10 @@ void WriteDispatch(CodeWriter& w, const ast::Decl& iface) {
     w.Line("    ::ndk::ICInterface::ICInterfaceData::getInterface(_aidl_binder));");
     w.Line("if (_aidl_impl == nullptr) return STATUS_DEAD_OBJECT;");
     w.Line("binder_status_t _aidl_ret_status = STATUS_OK;");
+    bool readsArguments = false;
+    for (const ast::Method& m : iface.methods) readsArguments = readsArguments || !m.args.empty();
+    // An interface whose methods take no argument (the root) reads no request.
+    if (!readsArguments) w.Line("(void)_aidl_in;");
     w.Open("switch (_aidl_code) {");
     for (const ast::Method& m : iface.methods) WriteDispatchCase(w, iface, m);
     w.Open("case " + I + "::TRANSACTION_getInterfaceVersion: {");
