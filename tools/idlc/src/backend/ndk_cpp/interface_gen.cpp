@@ -10,8 +10,8 @@ namespace idlc::ndk_cpp {
 namespace {
 
 // Records, enums and interfaces the methods name (the interface itself aside).
-std::set<const ast::Decl*> NamedByMethods(const ast::Decl& iface) {
-    std::set<const ast::Decl*> named;
+DeclSet NamedByMethods(const ast::Decl& iface) {
+    DeclSet named;
     for (const ast::Method& m : iface.methods) {
         for (const auto* list : {&m.args, &m.results}) {
             for (const ast::Field& f : *list) NamedDecls(f.type, &named);
@@ -24,8 +24,8 @@ std::set<const ast::Decl*> NamedByMethods(const ast::Decl& iface) {
 std::string InterfaceHeader(const ast::Decl& iface) {
     const std::string& I = iface.name;
     const ast::Package& pkg = *iface.package;
-    std::set<const ast::Decl*> named = NamedByMethods(iface);
-    std::set<const ast::Decl*> values, interfaces;
+    DeclSet named = NamedByMethods(iface);
+    DeclSet values, interfaces;
     for (const ast::Decl* d : named) {
         (d->kind == ast::Decl::Kind::kInterface ? interfaces : values).insert(d);
     }
@@ -160,7 +160,7 @@ std::string Source(const ast::Decl& iface) {
     w.Line("#include <" + HeaderPath(pkg, Bn) + ">");
     w.Line("#include <" + HeaderPath(pkg, Bp) + ">");
     w.Line("#include <" + HeaderPath(pkg, I) + ">");
-    std::set<const ast::Decl*> interfaces;
+    DeclSet interfaces;
     for (const ast::Decl* d : NamedByMethods(iface)) {
         if (d->kind == ast::Decl::Kind::kInterface) interfaces.insert(d);
     }

@@ -107,7 +107,7 @@ bool IsFixedWidth(const ast::TypeRef& type) {
     return !type.nullable && (IsScalarBuiltin(type) || IsDecl(type, ast::Decl::Kind::kEnum));
 }
 
-void NamedDecls(const ast::TypeRef& type, std::set<const ast::Decl*>* out) {
+void NamedDecls(const ast::TypeRef& type, DeclSet* out) {
     if (type.element) NamedDecls(*type.element, out);
     if (type.kind == ast::TypeRef::Kind::kNamed && type.decl) out->insert(type.decl);
 }

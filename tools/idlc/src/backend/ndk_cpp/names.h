@@ -6,6 +6,7 @@
 
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "ast/ast.h"
@@ -34,7 +35,16 @@ bool IsInterface(const ast::TypeRef& type);
 // Scalars and enums: one item of a width the runtime fixes (ndk::kWireSize).
 bool IsFixedWidth(const ast::TypeRef& type);
 // The headers a declaration of this type needs (records, enums, interfaces).
-void NamedDecls(const ast::TypeRef& type, std::set<const ast::Decl*>* out);
+// Declarations in the order of their qualified names, so that what is
+// written from a set is the same on every run.
+struct DeclByName {
+    bool operator()(const ast::Decl* a, const ast::Decl* b) const {
+        return std::tie(a->package->name, a->name) < std::tie(b->package->name, b->name);
+    }
+};
+using DeclSet = std::set<const ast::Decl*, DeclByName>;
+
+void NamedDecls(const ast::TypeRef& type, DeclSet* out);
 
 // Reports a type the runtime has no wire routine for; false then.
 bool CheckWireKind(const ast::TypeRef& type, const std::string& file, Diagnostics& diags);

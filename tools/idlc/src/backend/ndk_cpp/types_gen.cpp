@@ -29,7 +29,7 @@ void WriteConstants(CodeWriter& w, const ast::Decl& decl) {
     }
 }
 
-void WriteIncludes(CodeWriter& w, const std::set<const ast::Decl*>& decls, const ast::Decl* self) {
+void WriteIncludes(CodeWriter& w, const DeclSet& decls, const ast::Decl* self) {
     std::set<std::string> paths;
     for (const ast::Decl* d : decls) {
         if (d != self) paths.insert(HeaderPath(*d->package, d->name));
@@ -108,7 +108,7 @@ bool FieldInitializer(const ast::Decl& record, const ast::Field& f, Diagnostics&
 }  // namespace
 
 bool GenerateRecord(const ast::Decl& record, Diagnostics& diags, std::vector<OutputFile>* out) {
-    std::set<const ast::Decl*> named;
+    DeclSet named;
     std::vector<std::string> initializers;
     bool ok = true;
     for (const ast::Field& f : record.fields) {

@@ -8,6 +8,7 @@
 
 #include "ast/ast.h"
 #include "backend/backend.h"
+#include "backend/ndk_cpp/names.h"
 #include "common/code_writer.h"
 #include "common/diagnostics.h"
 
@@ -24,6 +25,6 @@ void CloseNamespace(CodeWriter& w, const ast::Package& pkg);
 void WriteConstants(CodeWriter& w, const ast::Decl& decl);
 
 // "#include <...>" lines for the declarations a file's types name, sorted.
-void WriteIncludes(CodeWriter& w, const std::set<const ast::Decl*>& decls, const ast::Decl* self);
+void WriteIncludes(CodeWriter& w, const DeclSet& decls, const ast::Decl* self);
 
 }  // namespace idlc::ndk_cpp
