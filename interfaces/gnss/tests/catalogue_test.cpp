@@ -6,12 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include <tuple>
 #include <type_traits>
 
 #include "agnss_testing.h"
 #include "binder_ndk/testing/TransactionRecorder.h"
 #include "gnss_catalogue.h"
+#include "gnss_defaults.h"
 #include "gnss_mocks.h"
 
 namespace gnss_test {
@@ -19,24 +19,6 @@ namespace {
 
 using namespace ::aidl::vendor::wlx::gnss;  // NOLINT: the package's types
 using testing::StrictMock;
-
-// Default values for each argument; a pointer result points at a local.
-template <typename T>
-struct DefaultArg {
-    std::decay_t<T> value{};
-    T get() { return value; }
-};
-template <typename T>
-struct DefaultArg<T*> {
-    T value{};
-    T* get() { return &value; }
-};
-
-template <typename I, typename... A>
-ScopedAStatus callWithDefaults(I* proxy, ScopedAStatus (I::*method)(A...)) {
-    std::tuple<DefaultArg<A>...> args;
-    return std::apply([&](auto&... a) { return (proxy->*method)(a.get()...); }, args);
-}
 
 struct Sent {
     binder_status_t status;
