@@ -6,6 +6,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "binder_ndk/testing/TransactionRecorder.h"
 #include "bt_testing.h"
 
@@ -288,11 +290,16 @@ TEST(BtOnewayTest, StubWritesNoReplyAndReturnsAFailedRead) {
 // A binder of the interface's descriptor that knows no transaction, as an
 // older peer in this process would answer.
 SpAIBinder UnknowingPeer(const char* descriptor) {
-    AIBinder_Class* clazz = AIBinder_Class_define(
-        descriptor, [](void* args) { return args; }, [](void*) {},
-        [](AIBinder*, transaction_code_t, const AParcel*, AParcel*) {
-            return binder_status_t(STATUS_UNKNOWN_TRANSACTION);
-        });
+    // Classes live until the process ends, and so does their table.
+    static auto* classes = new std::map<std::string, AIBinder_Class*>;
+    AIBinder_Class*& clazz = (*classes)[descriptor];
+    if (clazz == nullptr) {
+        clazz = AIBinder_Class_define(
+            descriptor, [](void* args) { return args; }, [](void*) {},
+            [](AIBinder*, transaction_code_t, const AParcel*, AParcel*) {
+                return binder_status_t(STATUS_UNKNOWN_TRANSACTION);
+            });
+    }
     return SpAIBinder(AIBinder_new(clazz, nullptr));
 }
 
