@@ -156,9 +156,9 @@ TEST(BtFixedArrayTest, PlusHrPayloadDecodedAsCode3FailsAtItsFirstArray) {
 TEST(BtFixedArrayTest, ProxyAlwaysWritesExactlySixBytes) {
     Services services;
     TransactionRecorder recorder;
-    ASSERT_TRUE(services.cccProxy->unregisterLmpEvents({}).isOk());
+    ASSERT_TRUE(services.proxies.ccc->unregisterLmpEvents({}).isOk());
     ASSERT_TRUE(
-        services.cccProxy->unregisterLmpEvents({0xff, 0xff, 0xff, 0xff, 0xff, 0xff}).isOk());
+        services.proxies.ccc->unregisterLmpEvents({0xff, 0xff, 0xff, 0xff, 0xff, 0xff}).isOk());
     auto sent = recorder.transactions();
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0].body, cat({le32(6), Bytes(8, 0)}));
@@ -257,23 +257,23 @@ TEST(BtTwoWayTest, AnErrorStatusCarriesNoBooleanAndLeavesTheCallersUntouched) {
     EXPECT_EQ(AParcel_getDataPosition(parsed.get()), int32_t(reply.size()));
 
     bool taken = true;
-    ScopedAStatus status = services.extProxy->setBluetoothCmdPacket(u'a', {1}, &taken);
+    ScopedAStatus status = services.proxies.ext->setBluetoothCmdPacket(u'a', {1}, &taken);
     EXPECT_EQ(status.getExceptionCode(), EX_SERVICE_SPECIFIC);
     EXPECT_EQ(status.getServiceSpecificError(), 7);
     EXPECT_TRUE(taken);
     bool notTaken = false;
-    EXPECT_FALSE(services.extProxy->setBluetoothCmdPacket(u'a', {1}, &notTaken).isOk());
+    EXPECT_FALSE(services.proxies.ext->setBluetoothCmdPacket(u'a', {1}, &notTaken).isOk());
     EXPECT_FALSE(notTaken);
 }
 
 TEST(BtOnewayTest, AnImplementationsErrorStillGivesTheCallerOk) {
     Services services;
     services.log.setServiceError(5);
-    EXPECT_TRUE(services.sarProxy->setBluetoothTxPowerCap(1).isOk());
-    EXPECT_TRUE(services.ewpProxy->disableEwp().isOk());
-    EXPECT_TRUE(services.channelAvoidanceProxy->setBluetoothChannelStatus({}).isOk());
+    EXPECT_TRUE(services.proxies.sar->setBluetoothTxPowerCap(1).isOk());
+    EXPECT_TRUE(services.proxies.ewp->disableEwp().isOk());
+    EXPECT_TRUE(services.proxies.channelAvoidance->setBluetoothChannelStatus({}).isOk());
     // The two-way call beside them does report it.
-    EXPECT_EQ(services.finderProxy->setPoweredOffMode(true).getServiceSpecificError(), 5);
+    EXPECT_EQ(services.proxies.finder->setPoweredOffMode(true).getServiceSpecificError(), 5);
     EXPECT_EQ(services.log.calls().size(), 4u);
 }
 

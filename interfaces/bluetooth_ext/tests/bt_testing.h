@@ -21,7 +21,9 @@
 #include <android/binder_parcel_utils.h>
 
 #include <array>
+#include <atomic>
 #include <cstdio>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -83,8 +85,8 @@ inline std::string text(const std::shared_ptr<IBluetoothCccCallback>& cb) {
 }
 
 // The calls every recording implementation of a test was given, in order,
-// as text. A non-zero serviceError makes every method answer that
-// service-specific error.
+// as text (also written, a line each, to a file when one is set). A non-zero
+// serviceError makes every method answer that service-specific error.
 class CallLog {
   public:
     std::vector<std::string> calls() const {
@@ -92,9 +94,18 @@ class CallLog {
         return calls_;
     }
     void setServiceError(int32_t error) { serviceError_ = error; }
+    // Each line written starts with what `prefix` answers at that time.
+    void writeTo(FILE* file, std::function<std::string()> prefix = {}) {
+        file_ = file;
+        prefix_ = std::move(prefix);
+    }
 
     ScopedAStatus note(std::string call) {
         std::lock_guard<std::mutex> lock(mutex_);
+        if (file_ != nullptr) {
+            std::fprintf(file_, "%s%s\n", prefix_ ? prefix_().c_str() : "", call.c_str());
+            std::fflush(file_);
+        }
         calls_.push_back(std::move(call));
         return serviceError_ == 0 ? ScopedAStatus::ok()
                                   : ScopedAStatus::fromServiceSpecificError(serviceError_);
@@ -104,6 +115,8 @@ class CallLog {
     mutable std::mutex mutex_;
     std::vector<std::string> calls_;
     std::atomic<int32_t> serviceError_{0};
+    FILE* file_ = nullptr;
+    std::function<std::string()> prefix_;
 };
 
 class RecordingCcc : public BnBluetoothCcc {
@@ -245,6 +258,17 @@ class RecordingSar : public BnBluetoothSar {
     CallLog* const log_;
 };
 
+// A proxy of each interface.
+struct Proxies {
+    std::shared_ptr<IBluetoothCcc> ccc;
+    std::shared_ptr<IBluetoothCccCallback> cccCallback;
+    std::shared_ptr<IBTChannelAvoidance> channelAvoidance;
+    std::shared_ptr<IBluetoothEwp> ewp;
+    std::shared_ptr<IBluetoothExt> ext;
+    std::shared_ptr<IBluetoothFinder> finder;
+    std::shared_ptr<IBluetoothSar> sar;
+};
+
 // One recording stub of each interface over one log, and proxies over their
 // binders (the whole path through the runtime, in this process).
 struct Services {
@@ -259,16 +283,13 @@ struct Services {
     std::shared_ptr<RecordingFinder> finder = SharedRefBase::make<RecordingFinder>(&log);
     std::shared_ptr<RecordingSar> sar = SharedRefBase::make<RecordingSar>(&log);
 
-    std::shared_ptr<IBluetoothCcc> cccProxy = SharedRefBase::make<BpBluetoothCcc>(ccc->asBinder());
-    std::shared_ptr<IBluetoothCccCallback> cccCallbackProxy =
-        SharedRefBase::make<BpBluetoothCccCallback>(cccCallback->asBinder());
-    std::shared_ptr<IBTChannelAvoidance> channelAvoidanceProxy =
-        SharedRefBase::make<BpBTChannelAvoidance>(channelAvoidance->asBinder());
-    std::shared_ptr<IBluetoothEwp> ewpProxy = SharedRefBase::make<BpBluetoothEwp>(ewp->asBinder());
-    std::shared_ptr<IBluetoothExt> extProxy = SharedRefBase::make<BpBluetoothExt>(ext->asBinder());
-    std::shared_ptr<IBluetoothFinder> finderProxy =
-        SharedRefBase::make<BpBluetoothFinder>(finder->asBinder());
-    std::shared_ptr<IBluetoothSar> sarProxy = SharedRefBase::make<BpBluetoothSar>(sar->asBinder());
+    Proxies proxies{SharedRefBase::make<BpBluetoothCcc>(ccc->asBinder()),
+                    SharedRefBase::make<BpBluetoothCccCallback>(cccCallback->asBinder()),
+                    SharedRefBase::make<BpBTChannelAvoidance>(channelAvoidance->asBinder()),
+                    SharedRefBase::make<BpBluetoothEwp>(ewp->asBinder()),
+                    SharedRefBase::make<BpBluetoothExt>(ext->asBinder()),
+                    SharedRefBase::make<BpBluetoothFinder>(finder->asBinder()),
+                    SharedRefBase::make<BpBluetoothSar>(sar->asBinder())};
 
     // The stub's binder of the interface with this descriptor.
     SpAIBinder binderOf(const std::string& descriptor) const {

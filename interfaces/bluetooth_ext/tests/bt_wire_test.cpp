@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "binder_ndk/testing/TransactionRecorder.h"
+#include "bt_methods.h"
 #include "bt_testing.h"
 
 namespace bt_test {
@@ -22,80 +23,6 @@ const std::array<uint8_t, 6> kAddr = {0xa0, 0xb1, 0xc2, 0xd3, 0xe4, 0xf5};
 const Bytes kAddrWire = wireBytes({0xa0, 0xb1, 0xc2, 0xd3, 0xe4, 0xf5});
 const char* kAddrText = "[a0:b1:c2:d3:e4:f5]";
 
-struct MethodRow {
-    const char* descriptor;
-    const char* method;
-    transaction_code_t code;
-    binder_flags_t flags;
-    std::function<ScopedAStatus(Services&)> call;
-};
-
-void PrintTo(const MethodRow& row, std::ostream* os) { *os << row.method; }
-
-std::vector<MethodRow> Methods() {
-    const auto cb = std::shared_ptr<IBluetoothCccCallback>();
-    return {
-        {"vendor.vantor.bluetooth_ext.IBluetoothCcc", "registerForLmpEvents", 1, kTwoWay,
-         [=](Services& s) { return s.cccProxy->registerForLmpEvents(cb, kAddr, {}); }},
-        {"vendor.vantor.bluetooth_ext.IBluetoothCcc", "unregisterLmpEvents", 2, kTwoWay,
-         [](Services& s) { return s.cccProxy->unregisterLmpEvents(kAddr); }},
-        {"vendor.vantor.bluetooth_ext.IBluetoothCcc", "startPresenceReport", 3, kTwoWay,
-         [=](Services& s) { return s.cccProxy->startPresenceReport(cb, kAddr, 1, 2, true); }},
-        {"vendor.vantor.bluetooth_ext.IBluetoothCcc", "stopPresenceReport", 4, kTwoWay,
-         [](Services& s) { return s.cccProxy->stopPresenceReport(kAddr, 1); }},
-        {"vendor.vantor.bluetooth_ext.IBluetoothCcc", "startConfidenceReport", 5, kTwoWay,
-         [=](Services& s) { return s.cccProxy->startConfidenceReport(cb, 1, {}); }},
-        {"vendor.vantor.bluetooth_ext.IBluetoothCcc", "stopConfidenceReport", 6, kTwoWay,
-         [](Services& s) { return s.cccProxy->stopConfidenceReport(1); }},
-        {"vendor.vantor.bluetooth_ext.IBluetoothCccCallback", "onEventGenerated", 1, kTwoWay,
-         [](Services& s) {
-             return s.cccCallbackProxy->onEventGenerated({}, kAddr, Direction::TX,
-                                                         LmpEventId::CONNECT_IND, u'a');
-         }},
-        {"vendor.vantor.bluetooth_ext.IBluetoothCccCallback", "onRegistered", 2, kTwoWay,
-         [](Services& s) { return s.cccCallbackProxy->onRegistered(true); }},
-        {"vendor.vantor.bluetooth_ext.IBluetoothCccCallback", "onPresenceReportGenerated", 3,
-         kTwoWay,
-         [](Services& s) {
-             return s.cccCallbackProxy->onPresenceReportGenerated(kAddr, 1,
-                                                                  PresenceReport::PRESENT);
-         }},
-        {"vendor.vantor.bluetooth_ext.IBluetoothCccCallback", "onConfidenceReportGenerated", 4,
-         kTwoWay,
-         [](Services& s) {
-             return s.cccCallbackProxy->onConfidenceReportGenerated(1, RssiConfidenceLevel::HIGH);
-         }},
-        {"vendor.vantor.bluetooth_ext.IBTChannelAvoidance", "setBluetoothChannelStatus", 1, kOneway,
-         [](Services& s) { return s.channelAvoidanceProxy->setBluetoothChannelStatus({}); }},
-        {"vendor.vantor.bluetooth_ext.IBluetoothEwp", "enableEwp", 1, kOneway,
-         [](Services& s) { return s.ewpProxy->enableEwp(u'x'); }},
-        {"vendor.vantor.bluetooth_ext.IBluetoothEwp", "disableEwp", 2, kOneway,
-         [](Services& s) { return s.ewpProxy->disableEwp(); }},
-        {"vendor.vantor.bluetooth_ext.IBluetoothExt", "setBluetoothCmdPacket", 1, kTwoWay,
-         [](Services& s) {
-             bool r = false;
-             return s.extProxy->setBluetoothCmdPacket(u'x', {1}, &r);
-         }},
-        {"vendor.vantor.bluetooth_ext.IBluetoothFinder", "sendPrecomputedKeys", 1, kTwoWay,
-         [](Services& s) {
-             return s.finderProxy->sendPrecomputedKeys({1, 2});
-         }},
-        {"vendor.vantor.bluetooth_ext.IBluetoothFinder", "setPoweredOffMode", 2, kTwoWay,
-         [](Services& s) { return s.finderProxy->setPoweredOffMode(true); }},
-        {"vendor.vantor.bluetooth_ext.IBluetoothSar", "setBluetoothTxPowerCap", 1, kOneway,
-         [](Services& s) { return s.sarProxy->setBluetoothTxPowerCap(1); }},
-        {"vendor.vantor.bluetooth_ext.IBluetoothSar", "setBluetoothTechBasedTxPowerCap", 2, kOneway,
-         [](Services& s) { return s.sarProxy->setBluetoothTechBasedTxPowerCap(1, 2, 3); }},
-        {"vendor.vantor.bluetooth_ext.IBluetoothSar", "setBluetoothModeBasedTxPowerCap", 3, kOneway,
-         [](Services& s) { return s.sarProxy->setBluetoothModeBasedTxPowerCap({}, {}, {}); }},
-        {"vendor.vantor.bluetooth_ext.IBluetoothSar", "setBluetoothModeBasedTxPowerCapPlusHR", 4,
-         kOneway,
-         [](Services& s) { return s.sarProxy->setBluetoothModeBasedTxPowerCapPlusHR({}, {}, {}); }},
-        {"vendor.vantor.bluetooth_ext.IBluetoothSar", "setBluetoothAreaCode", 5, kOneway,
-         [](Services& s) { return s.sarProxy->setBluetoothAreaCode(1); }},
-    };
-}
-
 class BtMethodTest : public testing::TestWithParam<MethodRow> {};
 
 TEST_P(BtMethodTest, ProxySendsItsCodeAndFlagsToItsInterface) {
@@ -106,7 +33,7 @@ TEST_P(BtMethodTest, ProxySendsItsCodeAndFlagsToItsInterface) {
     EXPECT_STREQ(AIBinder_Class_getDescriptor(AIBinder_getClass(binder.get())), row.descriptor);
 
     TransactionRecorder caller;
-    EXPECT_EQ(status(row.call(services)), "ok");
+    EXPECT_EQ(status(row.call(services.proxies)), "ok");
     auto sent = caller.transactions();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].binder, binder.get());
@@ -191,7 +118,7 @@ struct RequestRow {
     transaction_code_t code;
     binder_flags_t flags;
     Bytes body;
-    std::function<ScopedAStatus(Services&)> call;
+    std::function<ScopedAStatus(const Proxies&)> call;
     std::string seen;
 };
 
@@ -204,49 +131,45 @@ std::vector<RequestRow> Requests() {
          // null binder, int32, marker 1, size 40, eight bytes in int32 slots, bool
          cat({le32(-1), le32(-7), le32(1), le32(40), le32(1), le32(-2), le32(3), le32(-4), le32(5),
               le32(-6), le32(127), le32(-128), le32(1)}),
-         [=](Services& s) {
-             return s.cccProxy->startConfidenceReport(none, -7,
-                                                      {1, -2, 3, -4, 5, -6, 127, -128, true});
+         [=](const Proxies& p) {
+             return p.ccc->startConfidenceReport(none, -7, {1, -2, 3, -4, 5, -6, 127, -128, true});
          },
          "startConfidenceReport(null,-7,C{1,-2,3,-4,5,-6,127,-128,true})"},
         {"onEventGenerated", IBluetoothCccCallback::descriptor, 1, kTwoWay,
          // marker 1, Timestamp (20), the 6-byte array, Direction, LmpEventId, char
          cat({le32(1), le32(20), le64(0x0102030405060708), le64(uint64_t(-2)), kAddrWire, le32(1),
               le32(3), le32(0xe9)}),
-         [](Services& s) {
-             return s.cccCallbackProxy->onEventGenerated({0x0102030405060708, -2}, kAddr,
-                                                         Direction::RX,
-                                                         LmpEventId::LL_CHANNEL_MAP_IND, u'\u00e9');
+         [](const Proxies& p) {
+             return p.cccCallback->onEventGenerated({0x0102030405060708, -2}, kAddr, Direction::RX,
+                                                    LmpEventId::LL_CHANNEL_MAP_IND, u'\u00e9');
          },
          std::string("onEventGenerated(T{72623859790382856,-2},") + kAddrText + ",1,3,u00e9)"},
         {"registerForLmpEvents", IBluetoothCcc::descriptor, 1, kTwoWay,
          cat({le32(-1), kAddrWire, wireBytes({2, 0, 0x80})}),
-         [=](Services& s) {
-             return s.cccProxy->registerForLmpEvents(
+         [=](const Proxies& p) {
+             return p.ccc->registerForLmpEvents(
                  none, kAddr,
                  {LmpEventId::LL_CONNECTION_UPDATE_IND, LmpEventId::CONNECT_IND, LmpEventId(-128)});
          },
          std::string("registerForLmpEvents(null,") + kAddrText + ",{2,0,-128})"},
         {"registerForLmpEvents_empty", IBluetoothCcc::descriptor, 1, kTwoWay,
          cat({le32(-1), kAddrWire, le32(0)}),
-         [=](Services& s) { return s.cccProxy->registerForLmpEvents(none, kAddr, {}); },
+         [=](const Proxies& p) { return p.ccc->registerForLmpEvents(none, kAddr, {}); },
          std::string("registerForLmpEvents(null,") + kAddrText + ",{})"},
         {"startPresenceReport", IBluetoothCcc::descriptor, 3, kTwoWay,
          cat({le32(-1), kAddrWire, le32(-1), le32(2), le32(0)}),
-         [=](Services& s) { return s.cccProxy->startPresenceReport(none, kAddr, -1, 2, false); },
+         [=](const Proxies& p) { return p.ccc->startPresenceReport(none, kAddr, -1, 2, false); },
          std::string("startPresenceReport(null,") + kAddrText + ",-1,2,false)"},
         {"onPresenceReportGenerated", IBluetoothCccCallback::descriptor, 3, kTwoWay,
          cat({kAddrWire, le32(9), le32(1)}),
-         [](Services& s) {
-             return s.cccCallbackProxy->onPresenceReportGenerated(kAddr, 9,
-                                                                  PresenceReport::PRESENT);
+         [](const Proxies& p) {
+             return p.cccCallback->onPresenceReportGenerated(kAddr, 9, PresenceReport::PRESENT);
          },
          std::string("onPresenceReportGenerated(") + kAddrText + ",9,1)"},
         {"setBluetoothChannelStatus", IBTChannelAvoidance::descriptor, 1, kOneway,
          wireBytes(counting(10)),
-         [](Services& s) {
-             return s.channelAvoidanceProxy->setBluetoothChannelStatus(
-                 {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+         [](const Proxies& p) {
+             return p.channelAvoidance->setBluetoothChannelStatus({1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
          },
          "setBluetoothChannelStatus([01:02:03:04:05:06:07:08:09:0a])"},
         {"disableEwp",
@@ -254,29 +177,29 @@ std::vector<RequestRow> Requests() {
          2,
          kOneway,
          {},
-         [](Services& s) { return s.ewpProxy->disableEwp(); },
+         [](const Proxies& p) { return p.ewp->disableEwp(); },
          "disableEwp()"},
         {"setBluetoothCmdPacket", IBluetoothExt::descriptor, 1, kTwoWay,
          cat({le32(0x41), wireBytes({0x01, 0x03, 0x0c, 0x00, 0xff})}),
-         [](Services& s) {
+         [](const Proxies& p) {
              bool r = false;
-             return s.extProxy->setBluetoothCmdPacket(u'A', {0x01, 0x03, 0x0c, 0x00, 0xff}, &r);
+             return p.ext->setBluetoothCmdPacket(u'A', {0x01, 0x03, 0x0c, 0x00, 0xff}, &r);
          },
          "setBluetoothCmdPacket(u0041,[01:03:0c:00:ff])"},
         {"setBluetoothTechBasedTxPowerCap", IBluetoothSar::descriptor, 2, kOneway,
          cat({le32(-3), le32(0), le32(127)}),
-         [](Services& s) { return s.sarProxy->setBluetoothTechBasedTxPowerCap(-3, 0, 127); },
+         [](const Proxies& p) { return p.sar->setBluetoothTechBasedTxPowerCap(-3, 0, 127); },
          "setBluetoothTechBasedTxPowerCap(-3,0,127)"},
         {"setBluetoothModeBasedTxPowerCapPlusHR", IBluetoothSar::descriptor, 4, kOneway,
          cat({wireBytes(counting(4, 1)), wireBytes(counting(4, 5)), wireBytes(counting(8, 9))}),
-         [](Services& s) {
-             return s.sarProxy->setBluetoothModeBasedTxPowerCapPlusHR(
-                 {1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, 12, 13, 14, 15, 16});
+         [](const Proxies& p) {
+             return p.sar->setBluetoothModeBasedTxPowerCapPlusHR({1, 2, 3, 4}, {5, 6, 7, 8},
+                                                                 {9, 10, 11, 12, 13, 14, 15, 16});
          },
          "setBluetoothModeBasedTxPowerCapPlusHR([01:02:03:04],[05:06:07:08],"
          "[09:0a:0b:0c:0d:0e:0f:10])"},
         {"setBluetoothAreaCode", IBluetoothSar::descriptor, 5, kOneway, le32(-2147483647),
-         [](Services& s) { return s.sarProxy->setBluetoothAreaCode(-2147483647); },
+         [](const Proxies& p) { return p.sar->setBluetoothAreaCode(-2147483647); },
          "setBluetoothAreaCode(-2147483647)"},
     };
 }
@@ -287,7 +210,7 @@ TEST_P(BtRequestTest, ProxyWritesTheRowsBytes) {
     const RequestRow& row = GetParam();
     Services services;
     TransactionRecorder recorder;
-    EXPECT_EQ(status(row.call(services)), "ok");
+    EXPECT_EQ(status(row.call(services.proxies)), "ok");
     auto sent = recorder.transactions();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].binder, services.binderOf(row.descriptor).get());
@@ -324,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(Requests, BtRequestTest, testing::ValuesIn(Requests()),
 TEST(BtRequestTest, CallbackCrossesAsOneBinderBeforeTheOtherArguments) {
     Services services;
     TransactionRecorder recorder;
-    ASSERT_TRUE(services.cccProxy->startConfidenceReport(services.cccCallback, 3, {}).isOk());
+    ASSERT_TRUE(services.proxies.ccc->startConfidenceReport(services.cccCallback, 3, {}).isOk());
     auto sent = recorder.transactions();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].binderCount, 1u);
@@ -342,10 +265,10 @@ TEST(BtCharTest, EveryUnitRoundTripsUnchanged) {
         SCOPED_TRACE(unit(c));
         Services services;
         TransactionRecorder recorder;
-        ASSERT_TRUE(services.ewpProxy->enableEwp(c).isOk());
+        ASSERT_TRUE(services.proxies.ewp->enableEwp(c).isOk());
         bool taken = false;
-        ASSERT_TRUE(services.extProxy->setBluetoothCmdPacket(c, {}, &taken).isOk());
-        ASSERT_TRUE(services.cccCallbackProxy
+        ASSERT_TRUE(services.proxies.ext->setBluetoothCmdPacket(c, {}, &taken).isOk());
+        ASSERT_TRUE(services.proxies.cccCallback
                         ->onEventGenerated({}, kAddr, Direction::TX, LmpEventId::CONNECT_IND, c)
                         .isOk());
         auto sent = recorder.transactions();
