@@ -156,11 +156,12 @@ TEST_F(BtProcessTest, AnImplementationsErrorGivesTheOnewayCallerOk) {
     ScopedAStatus status = server.proxies().ext->setBluetoothCmdPacket(u'a', {1}, &taken);
     EXPECT_EQ(status.getServiceSpecificError(), 9);
     EXPECT_TRUE(taken);
+    // Calls to different binders: no order between them.
     auto lines = server.waitForLines(3);
     EXPECT_THAT(lines,
-                testing::ElementsAre(testing::EndsWith("setBluetoothAreaCode(4)"),
-                                     testing::EndsWith("disableEwp()"),
-                                     testing::EndsWith("setBluetoothCmdPacket(u0061,[01])")));
+                testing::UnorderedElementsAre(
+                    testing::EndsWith("setBluetoothAreaCode(4)"), testing::EndsWith("disableEwp()"),
+                    testing::EndsWith("setBluetoothCmdPacket(u0061,[01])")));
 }
 
 TEST_F(BtProcessTest, AThousandOnewayCallsArriveInOrder) {

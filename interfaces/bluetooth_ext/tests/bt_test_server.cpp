@@ -108,16 +108,20 @@ int main(int argc, char** argv) {
     }
     signal(SIGTERM, onTerm);
 
+    // The transaction being served. Callers of these tests send one at a
+    // time, or a stream of oneway calls to one binder (all of one code and
+    // flags: a call observed ahead of its turn gives the same prefix).
     binder_ndk::testing::TransactionRecorder received(
         binder_ndk::testing::TransactionRecorder::Side::kCallee);
-    // The transaction being served: callers of these tests send one at a time.
-    log.writeTo(file, [&received] {
+    std::string lastPrefix = "? ? ";
+    log.writeTo(file, [&received, &lastPrefix] {
         auto all = received.transactions();
-        if (all.empty()) return std::string("? ? ");
+        if (all.empty()) return lastPrefix;
         char prefix[32];
         snprintf(prefix, sizeof prefix, "%u %x ", all.back().code, all.back().flags);
         received.clear();
-        return std::string(prefix);
+        lastPrefix = prefix;
+        return lastPrefix;
     });
 
     Latch latch;
