@@ -1,5 +1,6 @@
 #include "VaultraTestSupport.h"
 
+#include "AppLoad.h"
 #include "AuthenticatedVariable.h"
 #include "CertVerify.h"
 #include "LogRing.h"
@@ -8,6 +9,7 @@
 #include "StoragePartition.h"
 #include "UefiLib.h"
 #include "UnicodeVars.h"
+#include "VariableInitialize.h"
 #include "VariablePolicy.h"
 #include "VariableRead.h"
 #include "VariableState.h"
@@ -86,6 +88,8 @@ Bytes KeyListBlob(const std::vector<KeyBlobEntry>& entries) {
 }
 
 void ResetApplication() {
+    AppLoadResetForTesting();
+    VariableInitializeResetForTesting();
     CertVerifyResetForTesting();
     SignatureDatabaseResetForTesting();
     VariablePolicyResetForTesting();
@@ -94,6 +98,12 @@ void ResetApplication() {
     StorageResetForTesting();
     UnicodeVarsResetForTesting();
     LogRingResetForTesting();
+}
+
+void LoadApplication(bool reboot) {
+    ResetApplication();
+    if (reboot) tee_ctl_reboot();
+    MarkAppLoaded();
 }
 
 std::string VaultraTest::PartitionPath(const TableInfoEntry& entry) const {

@@ -8,13 +8,12 @@
 #include <vector>
 
 #include "EfiTypes.h"
+#include "NwClient.h"
 #include "TableInfo.h"
 #include "TeeTestSupport.h"
 #include "VariableTable.h"
 
 namespace vaultra_test {
-
-using tee_test::Bytes;
 
 // UCS-2 name with its terminator.
 std::vector<CHAR16> Name(const std::string& ascii);
@@ -55,6 +54,19 @@ class VaultraTest : public ::testing::Test {
     ~VaultraTest() override { ResetApplication(); }
     std::string PartitionPath(const TableInfoEntry& entry) const;
     tee_test::TeeSandbox sandbox_;
+};
+
+// A new load of the application over the same TEE directory: every static
+// of the application is given back, and with `reboot` a new boot starts
+// first (fuses cleared, so the load is the first of its boot); without it
+// the load is a second one in the same boot. Then the load step runs.
+void LoadApplication(bool reboot);
+
+// A first load in a fresh boot, with a client through the request gate.
+class VaultraAppTest : public VaultraTest {
+  protected:
+    VaultraAppTest() { LoadApplication(true); }
+    NwClient client_;
 };
 
 // The store as initialisation leaves it: the six tables (the four
