@@ -87,8 +87,10 @@ endfunction()
 #     [ROOTS <prefix>:<dir> ...]     package roots idlc reads; without any, the
 #                                    calling folder holds the package
 #     [LINKS <target> ...]           libraries of the packages it imports
-#     [PLATFORM])                    a platform package: its calls carry no
+#     [PLATFORM]                     a platform package: its calls carry no
 #                                    private-vendor flag
+#     [TEXT])                        records and enums get their text form
+#                                    (R::toString(), toString(E))
 #
 # Builds the binder NDK library of one stable (.aidl) package from the .aidl
 # files in the calling folder, one type per file: idlc runs at build time
@@ -97,7 +99,7 @@ endfunction()
 # <package>-V<n>-ndk. Consumers include <aidl/vendor/x/IFoo.h> and friends
 # (BpFoo.h, BnFoo.h; one header per record and enum).
 function(wv_add_aidl_library package)
-    cmake_parse_arguments(A "PLATFORM" "VERSION;HASH" "ROOTS;LINKS" ${ARGN})
+    cmake_parse_arguments(A "PLATFORM;TEXT" "VERSION;HASH" "ROOTS;LINKS" ${ARGN})
     if(NOT A_VERSION OR NOT A_HASH)
         message(FATAL_ERROR "wv_add_aidl_library(${package}) needs VERSION and HASH")
     endif()
@@ -111,6 +113,10 @@ function(wv_add_aidl_library package)
     set(vendor_flag)
     if(A_PLATFORM)
         set(vendor_flag --no-vendor-flag)
+    endif()
+    set(text_flag)
+    if(A_TEXT)
+        set(text_flag --text)
     endif()
 
     wv_idlc_roots("${A_ROOTS}" aidl root_args inputs)
@@ -141,7 +147,7 @@ function(wv_add_aidl_library package)
     add_custom_command(
         OUTPUT ${outputs} ${sources}
         COMMAND idlc -o "${gen}" ${root_args} -L ndk-cpp
-                --version "${A_VERSION}" --hash "${A_HASH}" ${vendor_flag} "${package}"
+                --version "${A_VERSION}" --hash "${A_HASH}" ${vendor_flag} ${text_flag} "${package}"
         DEPENDS idlc ${inputs}
         COMMENT "idlc ${package} V${A_VERSION}"
         VERBATIM)

@@ -2,12 +2,13 @@
 //
 //   idlc -o <out dir> -r <prefix>:<dir> [-r ...] [-L hidl-cpp] <package@version>
 //   idlc -o <out dir> -r <prefix>:<dir> [-r ...] -L ndk-cpp --version <n> --hash <hash>
-//        [--no-vendor-flag] <package>
+//        [--no-vendor-flag] [--text] <package>
 //
 // Reads the package's .hal (or .aidl) files and what they import from the
 // roots and writes generated C++ below <out dir>: for .hal,
 // include/<package path>/<version>/... and src/<package path>/<version>/...;
 // for .aidl, include/aidl/<package path>/... and src/<package path>/...
+// --text: the .aidl package's records and enums also get their text form.
 
 #include <sys/stat.h>
 
@@ -31,7 +32,7 @@ int Usage() {
                  "usage: idlc -o <out dir> -r <prefix>:<dir> [-r ...] [-L hidl-cpp] "
                  "<package@version>\n"
                  "       idlc -o <out dir> -r <prefix>:<dir> [-r ...] -L ndk-cpp --version <n> "
-                 "--hash <hash> [--no-vendor-flag] <package>\n");
+                 "--hash <hash> [--no-vendor-flag] [--text] <package>\n");
     return 2;
 }
 
@@ -74,6 +75,7 @@ bool ValidHash(const std::string& hash) {
 int main(int argc, char** argv) {
     std::string outDir, language = "hidl-cpp", package, version, hash;
     bool privateVendor = true;
+    bool textForm = false;
     std::vector<idlc::sema::PackageRoot> roots;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -95,6 +97,8 @@ int main(int argc, char** argv) {
             }
         } else if (a == "--no-vendor-flag") {
             privateVendor = false;
+        } else if (a == "--text") {
+            textForm = true;
         } else if (!a.empty() && a[0] != '-' && package.empty()) {
             package = a;
         } else {
@@ -121,6 +125,7 @@ int main(int argc, char** argv) {
     idlc::Diagnostics diags;
     idlc::sema::Model model(roots, diags);
     if (aidl) model.SetAidlVersion(package, static_cast<int32_t>(number), hash, privateVendor);
+    if (aidl && textForm) model.SetAidlTextForm(package);
     const idlc::ast::Package* pkg = model.Load(package);
     idlc::sema::Layouts layouts;
     std::vector<idlc::OutputFile> files;

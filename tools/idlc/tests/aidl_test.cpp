@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "aidl/parser.h"
 #include "backend/backend.h"
 #include "sema/model.h"
@@ -325,6 +327,85 @@ TEST(AidlBackendTest, FieldDefaultsBecomeInitializersAndMustSuitTheirType) {
         ASSERT_FALSE(d.Errors().empty()) << c.field;
         EXPECT_EQ(d.Errors()[0], c.error);
     }
+}
+
+TEST(AidlBackendTest, TextFormOnlyForPackagesThatAskForIt) {
+    auto generate = [](bool text, std::map<std::string, std::string>* files) {
+        Diagnostics diags;
+        sema::Model model({}, diags);
+        model.SetAidlVersion("p", 1, "h");
+        if (text) model.SetAidlTextForm("p");
+        const ast::Package* pkg = model.LoadFromSources(
+            "p", Sources{{"E.aidl", "package p;\n@Backing(type=\"byte\")\n"
+                                    "enum E { A = -1, B, ALSO_B = 0 }"},
+                         {"R.aidl", "package p;\nparcelable R {\n    E e;\n    @nullable R[] "
+                                    "more;\n    String s;\n}"},
+                         {"Empty.aidl", "package p;\nparcelable Empty {}"}});
+        ASSERT_NE(pkg, nullptr) << diags.Text();
+        sema::Layouts layouts;
+        std::vector<OutputFile> out;
+        ASSERT_TRUE(MakeNdkCppBackend()->Generate(*pkg, model, layouts, diags, &out))
+            << diags.Text();
+        for (const OutputFile& f : out) (*files)[f.path] = f.text;
+    };
+    std::map<std::string, std::string> plain, text;
+    generate(false, &plain);
+    generate(true, &text);
+    for (const auto& [path, body] : plain) {
+        EXPECT_EQ(body.find("toString"), std::string::npos) << path;
+        EXPECT_EQ(body.find("binder_to_string"), std::string::npos) << path;
+    }
+
+    const std::string& e = text["include/aidl/p/E.h"];
+    const std::string enumText =
+        "inline std::string toString(E value) {\n"
+        "    switch (value) {\n"
+        "        case E::A:\n"
+        "            return \"A\";\n"
+        "        case E::B:\n"
+        "            return \"B\";\n"
+        "    }\n"
+        "    return std::to_string(static_cast<int8_t>(value));\n"
+        "}\n";
+    EXPECT_NE(e.find("#include <string>"), std::string::npos) << e;
+    EXPECT_NE(e.find(enumText), std::string::npos) << e;
+
+    EXPECT_NE(text["include/aidl/p/R.h"].find("    std::string toString() const;\n"),
+              std::string::npos);
+    const std::string& r = text["src/p/R.cpp"];
+    const std::string recordText =
+        "std::string R::toString() const {\n"
+        "    std::string _aidl_text = \"R{\";\n"
+        "    _aidl_text += \"e: \" + ::ndk::internal::ToString(e);\n"
+        "    _aidl_text += \", more: \" + ::ndk::internal::ToString(more);\n"
+        "    _aidl_text += \", s: \" + ::ndk::internal::ToString(s);\n"
+        "    return _aidl_text + \"}\";\n"
+        "}\n";
+    EXPECT_NE(r.find("#include <android/binder_to_string.h>"), std::string::npos) << r;
+    EXPECT_NE(r.find(recordText), std::string::npos) << r;
+    EXPECT_NE(text["src/p/Empty.cpp"].find("    std::string _aidl_text = \"Empty{\";\n"
+                                           "    return _aidl_text + \"}\";\n"),
+              std::string::npos);
+}
+
+TEST(AidlBackendTest, TextFormRefusesFieldsOfAPackageWithout) {
+    Diagnostics diags;
+    sema::Model model({}, diags);
+    model.SetAidlVersion("q", 1, "h");
+    model.SetAidlVersion("p", 1, "h");
+    model.SetAidlTextForm("p");
+    ASSERT_NE(model.LoadFromSources("q", Sources{{"T.aidl", "package q;\nparcelable T {}"}}),
+              nullptr)
+        << diags.Text();
+    const ast::Package* pkg = model.LoadFromSources(
+        "p", Sources{{"R.aidl", "package p;\nimport q.T;\nparcelable R {\n    T[] t;\n}"}});
+    ASSERT_NE(pkg, nullptr) << diags.Text();
+    sema::Layouts layouts;
+    std::vector<OutputFile> files;
+    EXPECT_FALSE(MakeNdkCppBackend()->Generate(*pkg, model, layouts, diags, &files));
+    ASSERT_EQ(diags.Errors().size(), 1u);
+    EXPECT_EQ(diags.Errors()[0], "R.aidl:3: the text form of R needs one of q.T, whose package "
+                                 "has none");
 }
 
 }  // namespace

@@ -143,6 +143,8 @@ struct Package {
     // .aidl: calls carry the private-vendor flag (vendor packages); a platform
     // package's calls do not.
     bool aidlPrivateVendor = true;
+    // .aidl: records and enums also get their text form (toString).
+    bool aidlTextForm = false;
 
     // "a.b@1.0" for .hal, the bare name for .aidl.
     std::string FqName() const { return version.empty() ? name : name + "@" + version; }

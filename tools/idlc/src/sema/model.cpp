@@ -96,6 +96,8 @@ void Model::SetAidlVersion(const std::string& name, int32_t version, const std::
     aidlVersions_[name] = {version, hash, privateVendor};
 }
 
+void Model::SetAidlTextForm(const std::string& name) { aidlTextForms_.insert(name); }
+
 bool Model::SplitFqName(const std::string& fq, std::string* name, std::string* version,
                         std::string* dir, size_t* root) const {
     size_t at = fq.find('@');
@@ -185,6 +187,7 @@ const ast::Package* Model::LoadFromSources(
             pkg->aidlHash = frozen->second.hash;
             pkg->aidlPrivateVendor = frozen->second.privateVendor;
         }
+        pkg->aidlTextForm = aidlTextForms_.count(pkg->name) != 0;
     }
     for (const auto& [path, text] : files) {
         const bool aidl = EndsWith(path, ".aidl");

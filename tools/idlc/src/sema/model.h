@@ -17,6 +17,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,8 @@ class Model {
     // `privateVendor` false: a platform package, whose calls carry no vendor flag.
     void SetAidlVersion(const std::string& name, int32_t version, const std::string& hash,
                         bool privateVendor = true);
+    // The .aidl package's records and enums get their text form; set before it loads.
+    void SetAidlTextForm(const std::string& name);
 
     // Adds a package from source text directly (tests); files are (name,
     // text), parsed as .aidl when the name ends so.
@@ -99,6 +102,7 @@ class Model {
         bool privateVendor;
     };
     std::map<std::string, AidlFrozen> aidlVersions_;
+    std::set<std::string> aidlTextForms_;
 };
 
 }  // namespace idlc::sema

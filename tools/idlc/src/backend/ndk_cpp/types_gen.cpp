@@ -37,10 +37,35 @@ void WriteIncludes(CodeWriter& w, const DeclSet& decls, const ast::Decl* self) {
     for (const std::string& p : paths) w.Line("#include <" + p + ">");
 }
 
+namespace {
+
+// The enumerator's name; a value the enum lacks as its number. Where two
+// enumerators share a value, the first one names it.
+void WriteEnumText(CodeWriter& w, const ast::Decl& e) {
+    const std::string backing = CppType(e.underlying);
+    w.Line();
+    w.Open("inline std::string toString(" + e.name + " value) {");
+    w.Open("switch (value) {");
+    std::set<uint64_t> named;
+    for (const ast::EnumValue& v : e.values) {
+        if (!named.insert(v.value).second) continue;
+        w.Line("case " + e.name + "::" + v.name + ":");
+        w.Line("    return \"" + v.name + "\";");
+    }
+    w.Close("}");
+    w.Line("return std::to_string(static_cast<" + backing + ">(value));");
+    w.Close("}");
+}
+
+}  // namespace
+
 bool GenerateEnum(const ast::Decl& e, Diagnostics& diags, std::vector<OutputFile>* out) {
     const ast::Builtin backing = e.underlying.builtin;
+    const bool text = e.package->aidlTextForm;
     CodeWriter w;
-    w.Line(Banner(e)).Line("#pragma once").Line().Line("#include <cstdint>").Line();
+    w.Line(Banner(e)).Line("#pragma once").Line().Line("#include <cstdint>");
+    if (text) w.Line("#include <string>");
+    w.Line();
     OpenNamespace(w, *e.package);
     w.Open("enum class " + e.name + " : " + CppType(e.underlying) + " {");
     for (const ast::EnumValue& v : e.values) {
@@ -51,12 +76,43 @@ bool GenerateEnum(const ast::Decl& e, Diagnostics& diags, std::vector<OutputFile
         w.Line(v.name + " = " + IntegerLiteral(backing, v.value) + ",");
     }
     w.Close("};");
+    if (text) WriteEnumText(w, e);
     CloseNamespace(w, *e.package);
     out->push_back({"include/" + HeaderPath(*e.package, e.name), w.Text()});
     return true;
 }
 
 namespace {
+
+// The text form needs every record and enum a field names to have one too:
+// those of this package.
+bool CheckTextFormTypes(const ast::Decl& record, Diagnostics& diags) {
+    DeclSet named;
+    for (const ast::Field& f : record.fields) NamedDecls(f.type, &named);
+    bool ok = true;
+    for (const ast::Decl* d : named) {
+        if (!d->package->aidlTextForm) {
+            diags.Error(record.file, record.line,
+                        "the text form of " + record.name + " needs one of " + Descriptor(*d) +
+                            ", whose package has none");
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+// "Name{field: value, ...}" through the runtime's text routines.
+void WriteRecordText(CodeWriter& s, const ast::Decl& record) {
+    s.Open("std::string " + record.name + "::toString() const {");
+    s.Line("std::string _aidl_text = \"" + record.name + "{\";");
+    for (size_t i = 0; i < record.fields.size(); ++i) {
+        const ast::Field& f = record.fields[i];
+        s.Line("_aidl_text += \"" + std::string(i ? ", " : "") + f.name +
+               ": \" + ::ndk::internal::ToString(" + f.name + ");");
+    }
+    s.Line("return _aidl_text + \"}\";");
+    s.Close();
+}
 
 // The braces that initialise a field: empty, or its declared default when that
 // suits the field's type (integers that fit, booleans, an enumerator of its enum).
@@ -118,6 +174,8 @@ bool GenerateRecord(const ast::Decl& record, Diagnostics& diags, std::vector<Out
         ok = FieldInitializer(record, f, diags, &init) && ok;
         initializers.push_back(init);
     }
+    const bool text = record.package->aidlTextForm;
+    if (text) ok = CheckTextFormTypes(record, diags) && ok;
     if (!ok) return false;
 
     CodeWriter h;
@@ -144,12 +202,14 @@ bool GenerateRecord(const ast::Decl& record, Diagnostics& diags, std::vector<Out
     if (!record.fields.empty()) h.Line();
     h.Line("binder_status_t readFromParcel(const AParcel* _aidl_parcel);");
     h.Line("binder_status_t writeToParcel(AParcel* _aidl_parcel) const;");
+    if (text) h.Line("std::string toString() const;");
     h.Close("};");
     CloseNamespace(h, *record.package);
 
     CodeWriter s;
     s.Line(Banner(record)).Line();
     s.Line("#include <" + HeaderPath(*record.package, record.name) + ">").Line();
+    if (text) s.Line("#include <android/binder_to_string.h>").Line();
     OpenNamespace(s, *record.package);
     s.Line("const char* " + record.name + "::descriptor = \"" + Descriptor(record) + "\";").Line();
     // Framed: a size word, the fields in order, and whatever a newer writer added.
@@ -194,6 +254,7 @@ bool GenerateRecord(const ast::Decl& record, Diagnostics& diags, std::vector<Out
     }
     s.Line("return _aidl_record.end(_aidl_parcel);");
     s.Close();
+    if (text) WriteRecordText(s.Line(), record);
     CloseNamespace(s, *record.package);
 
     out->push_back({"include/" + HeaderPath(*record.package, record.name), h.Text()});

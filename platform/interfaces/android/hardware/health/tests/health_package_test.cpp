@@ -1,6 +1,7 @@
 // The package's decisions against a table written by hand: descriptors,
 // version and hash, each method's code, no private-vendor flag, the oneway
-// callback, the service-specific status, and HealthInfo's defaults.
+// callback, the service-specific status, HealthInfo's defaults and the
+// records' text form.
 
 #include <aidl/android/hardware/health/BnHealthInfoCallback.h>
 #include <aidl/android/hardware/health/IHealth.h>
@@ -8,6 +9,7 @@
 #include <android/binder_ibinder.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -109,6 +111,63 @@ TEST(HealthPackageTest, HealthInfoDefaultsAreAReadingBeforeAnyRead) {
     EXPECT_EQ(info.batteryLevel, 0);
     EXPECT_FALSE(info.chargerDockOnline);
     EXPECT_TRUE(info.batteryTechnology.empty());
+}
+
+TEST(HealthPackageTest, TextFormOfRecordsAndEnums) {
+    EXPECT_EQ(HealthInfo().toString(),
+              "HealthInfo{chargerAcOnline: false, chargerUsbOnline: false, "
+              "chargerWirelessOnline: false, chargerDockOnline: false, "
+              "maxChargingCurrentMicroamps: 0, maxChargingVoltageMicrovolts: 0, "
+              "batteryStatus: UNKNOWN, batteryHealth: UNKNOWN, batteryPresent: false, "
+              "batteryLevel: 0, batteryVoltageMillivolts: 0, batteryTemperatureTenthsCelsius: 0, "
+              "batteryCurrentMicroamps: 0, batteryCycleCount: 0, batteryFullChargeUah: 0, "
+              "batteryChargeCounterUah: 0, batteryTechnology: , "
+              "batteryCurrentAverageMicroamps: 0, diskStats: [], storageInfos: [], "
+              "batteryCapacityLevel: UNSUPPORTED, batteryChargeTimeToFullNowSeconds: -1, "
+              "batteryFullChargeDesignCapacityUah: 0, batteryHealthData: null, "
+              "chargingState: INVALID, chargingPolicy: INVALID}");
+
+    HealthInfo info;
+    info.chargerUsbOnline = true;
+    info.batteryStatus = BatteryStatus::NOT_CHARGING;
+    info.batteryHealth = static_cast<BatteryHealth>(9);  // no enumerator
+    info.batteryLevel = 60;
+    info.batteryTemperatureTenthsCelsius = -45;
+    info.batteryTechnology = "Li-ion";
+    info.diskStats.resize(1);
+    info.diskStats[0].reads = 1;
+    info.diskStats[0].ioInQueue = 11;
+    info.storageInfos = {StorageInfo{1, 2, 65535, "5.1"}, StorageInfo{}};
+    info.batteryCapacityLevel = BatteryCapacityLevel::FULL;
+    info.batteryChargeTimeToFullNowSeconds = INT64_MIN;
+    info.batteryHealthData = BatteryHealthData{};
+    info.batteryHealthData->batteryStateOfHealth = 98;
+    info.chargingPolicy = BatteryChargingPolicy::LONG_LIFE;
+    const std::string text = info.toString();
+    for (const char* part : {
+             "chargerAcOnline: false, chargerUsbOnline: true, ",
+             "batteryStatus: NOT_CHARGING, batteryHealth: 9, ",
+             "batteryLevel: 60, ",
+             "batteryTemperatureTenthsCelsius: -45, ",
+             "batteryTechnology: Li-ion, ",
+             "diskStats: [DiskStats{reads: 1, readMerges: 0, readSectors: 0, readTicks: 0, "
+             "writes: 0, writeMerges: 0, writeSectors: 0, writeTicks: 0, ioInFlight: 0, "
+             "ioTicks: 0, ioInQueue: 11}], ",
+             "storageInfos: [StorageInfo{eol: 1, lifetimeA: 2, lifetimeB: 65535, version: 5.1}, "
+             "StorageInfo{eol: 0, lifetimeA: 0, lifetimeB: 0, version: }], ",
+             "batteryCapacityLevel: FULL, batteryChargeTimeToFullNowSeconds: "
+             "-9223372036854775808, ",
+             "batteryHealthData: BatteryHealthData{batteryManufacturingDateSeconds: 0, "
+             "batteryFirstUsageSeconds: 0, batteryStateOfHealth: 98, batterySerialNumber: null, "
+             "batteryPartStatus: 0}, ",
+             "chargingState: INVALID, chargingPolicy: LONG_LIFE}",
+         }) {
+        EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+    }
+
+    EXPECT_EQ(toString(BatteryHealth::CALIBRATION_REQUIRED), "CALIBRATION_REQUIRED");
+    EXPECT_EQ(toString(BatteryCapacityLevel::UNSUPPORTED), "UNSUPPORTED");
+    EXPECT_EQ(toString(static_cast<BatteryChargingState>(-3)), "-3");
 }
 
 }  // namespace
