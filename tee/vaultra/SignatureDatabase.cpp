@@ -38,14 +38,17 @@ bool IsFilterGuid(const EFI_GUID* guid) {
     return false;
 }
 
-// The list at `list` is whole and well formed inside the database.
+// The list at `list` is whole and well formed inside the database: its
+// signatures fill it exactly, so that one added at its end is walked.
 int CheckList(const SigDBContext* context, const uint8_t* list) {
     const uint64_t remaining = static_cast<uint64_t>(context->End - list);
     if (remaining < kSignatureListHeadSize) return -2;
     const EFI_SIGNATURE_LIST h = Header(list);
     if (static_cast<uint64_t>(h.SignatureListSize) <
             static_cast<uint64_t>(kSignatureListHeadSize) + h.SignatureHeaderSize ||
-        h.SignatureSize < kSignatureOwnerSize || h.SignatureListSize > remaining) {
+        h.SignatureSize < kSignatureOwnerSize || h.SignatureListSize > remaining ||
+        (h.SignatureListSize - kSignatureListHeadSize - h.SignatureHeaderSize) % h.SignatureSize !=
+            0) {
         return -2;
     }
     return 0;

@@ -3,9 +3,10 @@
 // editor that adds a signature to its list or to a new one. Eight contexts
 // in a static pool.
 //
-// A list whose size is below 28 + its header size, or whose signature size
-// is below 16, is malformed: the walk ends with an error (-2) instead of
-// never advancing or running off its list.
+// A list whose size is below 28 + its header size, whose signature size is
+// below 16, or whose signatures do not fill it exactly, is malformed: the
+// walk ends with an error (-2) instead of never advancing, running off its
+// list, or passing over a signature added behind a partial one.
 #pragma once
 
 #include "EfiTypes.h"

@@ -1,10 +1,16 @@
 // Authenticated writes with efitools payloads: enrolment of PK, KEK, db and
-// dbx, stamps, the db append merge and the signed delete of PK.
+// dbx, stamps, the db and dbx append merges, the signed delete of PK,
+// signatures by openssl cms, and variables bound to their signer.
 #include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <tuple>
 
 #include "AuthenticatedVariable.h"
 #include "SetVariable.h"
 #include "UefiLib.h"
+#include "VariablePolicy.h"
 #include "VariableState.h"
 #include "VariableTable.h"
 #include "VaultraTestSupport.h"
@@ -135,7 +141,7 @@ TEST_F(AuthenticatedVariableTest, RefusedKeyListsLeaveImageAndSetupMode) {
 }
 
 TEST_F(AuthenticatedVariableTest, MalformedListsAreRefused) {
-    const char* kinds[] = {"size0", "size27", "sigsize0", "sigsize15"};
+    const char* kinds[] = {"size0", "size27", "sigsize0", "sigsize15", "partial"};
     for (const char* kind : kinds) {
         const std::string pk = std::string("sigs/bad_") + kind + "_pk.auth";
         const Bytes before = vaultra_test::UsedImage(gVariableTables[kTableRtNvS]);
@@ -176,6 +182,143 @@ TEST_F(AuthenticatedVariableTest, FailedAllocationsInASignedAppend) {
         ASSERT_LT(n, 200u);
     }
     EXPECT_NE(vaultra_test::UsedImage(gVariableTables[kTableRtNvS]), before);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AuthenticatedVariableTest, RefusedKekListLeavesImageKeysAndMode) {
+    // A KEK of SHA-256 hashes, first where there is none, then over the
+    // enrolled one: refused, nothing written, and the old KEK still signs.
+    ASSERT_EQ(Set("PK", Global(), 0x27, Fixture("sigs/PK.auth")), EFI_SUCCESS);
+    for (bool enrolled : {false, true}) {
+        SCOPED_TRACE(enrolled ? "over a KEK" : "no KEK");
+        if (enrolled) {
+            ASSERT_EQ(Set("KEK", Global(), 0x27, Fixture("sigs/KEK.auth")), EFI_SUCCESS);
+        }
+        const Bytes before = vaultra_test::UsedImage(gVariableTables[kTableRtNvS]);
+        EXPECT_EQ(Set("KEK", Global(), 0x27, Fixture("sigs/KEK_sha256.auth")), EFI_DEVICE_ERROR);
+        EXPECT_EQ(vaultra_test::UsedImage(gVariableTables[kTableRtNvS]), before);
+        EXPECT_EQ(SetupMode(), 0);
+        EXPECT_EQ(SetupModeEnabled, 0);
+    }
+    EXPECT_EQ(Value("KEK", Global()), Fixture("sigs/KEK.esl"));
+    EXPECT_EQ(Set("db", Db(), 0x27, Fixture("sigs/db.auth")), EFI_SUCCESS);
+}
+
+TEST_F(AuthenticatedVariableTest, AppendBehindAPartialSignatureIsRefused) {
+    // Setup mode stores any db under a parseable signature; an append to a
+    // list that ends in a partial signature would not be walked, so it is
+    // refused and db stays as it was.
+    ASSERT_EQ(Set("db", Db(), 0x27, Fixture("sigs/bad_partial_store.auth")), EFI_SUCCESS);
+    const Bytes stored = Value("db", Db());
+    EXPECT_EQ(stored, Fixture("sigs/bad_partial.esl"));
+    EXPECT_EQ(Set("db", Db(), 0x67, Fixture("sigs/db_append_hashes.auth")), EFI_INVALID_PARAMETER);
+    EXPECT_EQ(Value("db", Db()), stored);
+}
+
+TEST_F(AuthenticatedVariableTest, OpensslCmsSignaturesJoinedBySignEfiSigList) {
+    // sign-efi-sig-list -i embeds openssl cms's DER as it stands: a
+    // ContentInfo, not the bare SignedData efitools signs itself.
+    const uint8_t signedDataOid[] = {0x06, 0x09, 0x2A, 0x86, 0x48, 0x86,
+                                     0xF7, 0x0D, 0x01, 0x07, 0x02};
+    for (const char* auth : {"sigs/db_cms.auth", "sigs/db_append_cms.auth"}) {
+        const Bytes pkcs7 = vaultra_test::DescriptorSignedData(Fixture(auth));
+        ASSERT_GT(pkcs7.size(), 4 + sizeof signedDataOid);
+        EXPECT_EQ(Bytes(pkcs7.begin() + 4, pkcs7.begin() + 4 + sizeof signedDataOid),
+                  Bytes(signedDataOid, signedDataOid + sizeof signedDataOid))
+            << auth;
+    }
+    ASSERT_EQ(Set("PK", Global(), 0x27, Fixture("sigs/PK.auth")), EFI_SUCCESS);
+    ASSERT_EQ(Set("KEK", Global(), 0x27, Fixture("sigs/KEK.auth")), EFI_SUCCESS);
+    ASSERT_EQ(Set("db", Db(), 0x27, Fixture("sigs/db_cms.auth")), EFI_SUCCESS);
+    EXPECT_EQ(Value("db", Db()), Fixture("sigs/db.esl"));
+    ASSERT_EQ(Set("db", Db(), 0x67, Fixture("sigs/db_append_cms.auth")), EFI_SUCCESS);
+    Bytes merged = Fixture("sigs/db.esl");
+    const Bytes other = Fixture("sigs/other.esl");
+    merged.insert(merged.end(), other.begin(), other.end());
+    EXPECT_EQ(Value("db", Db()), merged);
+    // The same signature again is an equal stamp: refused as a replace.
+    EXPECT_EQ(Set("db", Db(), 0x27, Fixture("sigs/db_cms.auth")), EFI_SECURITY_VIOLATION);
+}
+
+TEST_F(AuthenticatedVariableTest, MergedListsHoldTheUnionOfTheirInputs) {
+    // What sig-list-to-certs reads out of db and dbx after the appends is the
+    // union of what it reads out of the enrolled list and each appended one:
+    // every owner, certificate and hash once.
+    ASSERT_NO_FATAL_FAILURE(Enrol());
+    using Seen = std::tuple<std::string, bool, Bytes>;
+    const std::string dir = sandbox_.dir().path();
+    auto read = [&](const Bytes& list) {
+        std::multiset<Seen> out;
+        for (const vaultra_test::Signature& s : vaultra_test::SigListToCerts(list, dir)) {
+            out.emplace(s.owner, s.x509, s.data);
+        }
+        return out;
+    };
+    struct Case {
+        const char* name;
+        const char* enrolled;
+        std::vector<std::pair<const char*, const char*>> appends;  // payload, its list
+    };
+    const Case cases[] = {
+        {"db",
+         "sigs/db.esl",
+         {{"sigs/db_append.auth", "sigs/other.esl"},
+          {"sigs/db_append_mixed.auth", "sigs/db_mixed.esl"}}},
+        {"dbx", "sigs/dbx.esl", {{"sigs/dbx_append.auth", "sigs/dbx_more.esl"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::multiset<Seen> inputs = read(Fixture(c.enrolled));
+        for (const auto& append : c.appends) {
+            ASSERT_EQ(Set(c.name, Db(), 0x67, Fixture(append.first)), EFI_SUCCESS);
+            const std::multiset<Seen> more = read(Fixture(append.second));
+            inputs.insert(more.begin(), more.end());
+        }
+        const std::set<Seen> expected(inputs.begin(), inputs.end());
+        EXPECT_LT(expected.size(), inputs.size()) << "the inputs overlap";
+        const std::multiset<Seen> merged = read(Value(c.name, Db()));
+        EXPECT_EQ(merged, std::multiset<Seen>(expected.begin(), expected.end()));
+    }
+}
+
+// "Private" signed under its own GUID by DbSigner, and later by Other (a
+// second key) or again by DbSigner.
+const EFI_GUID kPrivateGuid = {
+    0x99999999, 0x8888, 0x7777, {0x66, 0x66, 0x55, 0x55, 0x55, 0x55, 0x55, 0x55}};
+
+Bytes Text(const char* text) { return Bytes(text, text + strlen(text)); }
+
+TEST_F(AuthenticatedVariableTest, SignedVariableStaysBoundToItsSigner) {
+    ASSERT_EQ(Set("Private", &kPrivateGuid, 0x27, Fixture("sigs/private_a.auth")), EFI_SUCCESS);
+    EXPECT_EQ(Value("Private", &kPrivateGuid), Text("private value one"));
+    EXPECT_EQ(Set("Private", &kPrivateGuid, 0x27, Fixture("sigs/private_b.auth")),
+              EFI_SECURITY_VIOLATION);
+    EXPECT_EQ(Value("Private", &kPrivateGuid), Text("private value one"));
+    EXPECT_EQ(Set("Private", &kPrivateGuid, 0x27, Fixture("sigs/private_a_later.auth")),
+              EFI_SUCCESS);
+    EXPECT_EQ(Value("Private", &kPrivateGuid), Text("private value two"));
+}
+
+class PrivateProtectionSwitchTest : public vaultra_test::VariableStoreTest {
+  protected:
+    PrivateProtectionSwitchTest() : VariableStoreTest(7, 0x4) {}
+};
+
+TEST_F(PrivateProtectionSwitchTest, AnotherSignerOnlyOnceThePoliciesAreOff) {
+    ASSERT_EQ(Set("Private", &kPrivateGuid, 0x27, Fixture("sigs/private_a.auth")), EFI_SUCCESS);
+    // The switch acts only with the policies disabled.
+    EXPECT_EQ(Set("Private", &kPrivateGuid, 0x27, Fixture("sigs/private_b.auth")),
+              EFI_SECURITY_VIOLATION);
+    ASSERT_EQ(TzVariablePolicyDisable(), EFI_SUCCESS);
+    EXPECT_TRUE(TzVariablePolicyIsPrivAuthVarProtectionDisabled());
+    EXPECT_FALSE(TzVariablePolicyIsSecureBootDisabled());
+    EXPECT_EQ(Set("Private", &kPrivateGuid, 0x27, Fixture("sigs/private_b.auth")), EFI_SUCCESS);
+    Bytes value;
+    ASSERT_EQ(Get("Private", &kPrivateGuid, &value), EFI_SUCCESS);
+    EXPECT_EQ(value, Text("private value two"));
 }
 
 }  // namespace

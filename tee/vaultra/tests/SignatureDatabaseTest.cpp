@@ -21,11 +21,7 @@ const char kOwnerA[] = "11111111-2222-3333-4444-555555555555";
 const char kOwnerB[] = "99999999-8888-7777-6666-555555555555";
 const char kEfiDir[] = "/usr/lib/efitools/x86_64-linux-gnu";
 
-struct Signature {
-    std::string owner;  // as sig-list-to-certs prints it
-    bool x509;
-    Bytes data;
-};
+using vaultra_test::Signature;
 
 std::string GuidText(const EFI_GUID& g) {
     char text[40];
@@ -63,25 +59,8 @@ class SignatureDatabaseTest : public vaultra_test::VaultraTest {
         EXPECT_EQ(tee_test::Run("hash-to-efi-sig-list" + paths + " " + out), 0);
         return tee_test::ReadFile(out);
     }
-    // What sig-list-to-certs reads from a database, in order.
     std::vector<Signature> Oracle(const Bytes& database) {
-        const std::string in = Tmp("oracle.esl");
-        tee_test::WriteFile(in, database);
-        std::string text;
-        EXPECT_EQ(
-            tee_test::Run("cd " + sandbox_.dir().path() + " && sig-list-to-certs " + in + " out",
-                          &text),
-            0);
-        std::vector<Signature> out;
-        std::istringstream lines(text);
-        for (std::string line; std::getline(lines, line);) {
-            const size_t file = line.find("file out-"), guid = line.find("Guid ");
-            if (file == std::string::npos || guid == std::string::npos) continue;
-            const std::string name = line.substr(file + 5, line.find(':') - file - 5);
-            out.push_back({line.substr(guid + 5, 36), name.find(".der") != std::string::npos,
-                           tee_test::ReadFile(sandbox_.dir().file(name))});
-        }
-        return out;
+        return vaultra_test::SigListToCerts(database, sandbox_.dir().path());
     }
     std::vector<Signature> Walk(Bytes& database, const EFI_GUID* owner = nullptr,
                                 const EFI_GUID* type = nullptr, int* end = nullptr) {
@@ -203,7 +182,9 @@ TEST_F(SignatureDatabaseTest, MalformedListsEndTheWalk) {
         {"list size below 28 + header", 40, 20, 16},
         {"signature size 0", 200, 0, 0},
         {"signature size 15", 200, 0, 15},
-        {"list past the end", 5000, 0, 16},
+        {"list past the end", 5004, 0, 16},
+        {"signatures not filling the list", 28 + 48 + 20, 0, 48},
+        {"header and signatures not filling the list", 28 + 48, 4, 48},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

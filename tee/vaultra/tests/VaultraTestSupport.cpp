@@ -1,5 +1,7 @@
 #include "VaultraTestSupport.h"
 
+#include <sstream>
+
 #include "AppLoad.h"
 #include "AuthenticatedVariable.h"
 #include "CertVerify.h"
@@ -71,6 +73,25 @@ Bytes WrapSignedData(const Bytes& bare) {
     const uint8_t tagged[] = {0xA0, 0x82, static_cast<uint8_t>(n >> 8), static_cast<uint8_t>(n)};
     out.insert(out.end(), tagged, tagged + sizeof tagged);
     out.insert(out.end(), bare.begin(), bare.end());
+    return out;
+}
+
+std::vector<Signature> SigListToCerts(const Bytes& database, const std::string& dir) {
+    const std::string in = dir + "/oracle.esl";
+    tee_test::WriteFile(in, database);
+    std::string text;
+    EXPECT_EQ(
+        tee_test::Run("cd " + dir + " && rm -f out-* && sig-list-to-certs " + in + " out", &text),
+        0);
+    std::vector<Signature> out;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t file = line.find("file out-"), guid = line.find("Guid ");
+        if (file == std::string::npos || guid == std::string::npos) continue;
+        const std::string name = line.substr(file + 5, line.find(':') - file - 5);
+        out.push_back({line.substr(guid + 5, 36), name.find(".der") != std::string::npos,
+                       tee_test::ReadFile(dir + "/" + name)});
+    }
     return out;
 }
 

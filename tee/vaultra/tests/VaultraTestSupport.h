@@ -37,6 +37,16 @@ Bytes DescriptorSignedData(const Bytes& auth);
 // signedData OID, A0 82 LL LL), as OpenSSL reads it.
 Bytes WrapSignedData(const Bytes& bare);
 
+// One signature of a database as sig-list-to-certs reads it out.
+struct Signature {
+    std::string owner;  // as sig-list-to-certs prints it
+    bool x509;
+    Bytes data;
+};
+// What sig-list-to-certs reads from a database, in order; its files go to
+// `dir`.
+std::vector<Signature> SigListToCerts(const Bytes& database, const std::string& dir);
+
 // A key-list blob: count, then kind, length and bytes of each entry.
 struct KeyBlobEntry {
     uint32_t kind;
