@@ -1,14 +1,12 @@
 // Hash, cipher, RSA verification and big integers of the TEE stand-in, over
 // libcrypto's EVP and BN interfaces.
 #include <openssl/bn.h>
-#include <openssl/core_names.h>
 #include <openssl/evp.h>
-#include <openssl/param_build.h>
-#include <openssl/rsa.h>
 
 #include <cstring>
 #include <memory>
 
+#include "key_cache.h"
 #include "tvex/tee_control.h"
 #include "tvex/tvex.h"
 
@@ -27,12 +25,16 @@ struct tvex_cipher_ctx {
 
 namespace {
 
+// Fetched once and kept: an implicit fetch on every init costs more than
+// hashing a certificate.
 const EVP_MD* hash_md(uint32_t hash_id) {
+    static const EVP_MD* const sha1 = EVP_MD_fetch(nullptr, "SHA1", nullptr);
+    static const EVP_MD* const sha256 = EVP_MD_fetch(nullptr, "SHA256", nullptr);
     switch (hash_id) {
         case TVEX_HASH_SHA1:
-            return EVP_sha1();
+            return sha1 != nullptr ? sha1 : EVP_sha1();
         case TVEX_HASH_SHA256:
-            return EVP_sha256();
+            return sha256 != nullptr ? sha256 : EVP_sha256();
         default:
             return nullptr;
     }
@@ -42,10 +44,6 @@ struct BnFree {
     void operator()(BIGNUM* n) const { BN_free(n); }
 };
 using Bn = std::unique_ptr<BIGNUM, BnFree>;
-
-struct BnCtxFree {
-    void operator()(BN_CTX* c) const { BN_CTX_free(c); }
-};
 
 // BigInt limbs are least significant first: their bytes, low byte first, are
 // the number's little-endian byte string.
@@ -75,28 +73,6 @@ bool bn_to_bigint(const BIGNUM* value, BigInt* out) {
     }
     out->count = count;
     return true;
-}
-
-EVP_PKEY* rsa_public_key(const tvex_s_bigint* modulus, const tvex_s_bigint* exponent) {
-    Bn n(BN_bin2bn(modulus->bytes, static_cast<int>(modulus->length), nullptr));
-    Bn e(BN_bin2bn(exponent->bytes, static_cast<int>(exponent->length), nullptr));
-    if (!n || !e) return nullptr;
-    OSSL_PARAM_BLD* build = OSSL_PARAM_BLD_new();
-    if (build == nullptr) return nullptr;
-    EVP_PKEY* key = nullptr;
-    OSSL_PARAM* params = nullptr;
-    if (OSSL_PARAM_BLD_push_BN(build, OSSL_PKEY_PARAM_RSA_N, n.get()) == 1 &&
-        OSSL_PARAM_BLD_push_BN(build, OSSL_PKEY_PARAM_RSA_E, e.get()) == 1 &&
-        (params = OSSL_PARAM_BLD_to_param(build)) != nullptr) {
-        EVP_PKEY_CTX* ctx = EVP_PKEY_CTX_new_from_name(nullptr, "RSA", nullptr);
-        if (ctx != nullptr && EVP_PKEY_fromdata_init(ctx) == 1) {
-            EVP_PKEY_fromdata(ctx, &key, EVP_PKEY_PUBLIC_KEY, params);
-        }
-        EVP_PKEY_CTX_free(ctx);
-    }
-    OSSL_PARAM_free(params);
-    OSSL_PARAM_BLD_free(build);
-    return key;
 }
 
 }  // namespace
@@ -258,19 +234,17 @@ int tvex_rsa_verify_signature(const tvex_rsa_key* key, uint32_t padding, uint32_
     if (key->modulus_bits != (n->length - 1) * 8 + static_cast<uint32_t>(top_bits)) {
         return TVEX_E_BAD_ARGUMENT;
     }
-    EVP_PKEY* pkey = rsa_public_key(n, key->public_exponent);
-    if (pkey == nullptr) return TVEX_E_BAD_ARGUMENT;
-    EVP_PKEY_CTX* ctx = EVP_PKEY_CTX_new_from_pkey(nullptr, pkey, nullptr);
-    int result = TVEX_E_VERIFY;
-    if (ctx != nullptr && EVP_PKEY_verify_init(ctx) == 1 &&
-        EVP_PKEY_CTX_set_rsa_padding(ctx, RSA_PKCS1_PADDING) == 1 &&
-        EVP_PKEY_CTX_set_signature_md(ctx, md) == 1 &&
-        EVP_PKEY_verify(ctx, signature, signature_length, digest, digest_length) == 1) {
-        result = 0;
+    const tvex_s_bigint* e = key->public_exponent;
+    if (e->length > TVEX_S_BIGINT_MAX_BYTES) return TVEX_E_BAD_ARGUMENT;
+    switch (tabase::cached_rsa_verify(n->bytes, n->length, e->bytes, e->length, md, digest,
+                                      digest_length, signature, signature_length)) {
+        case 1:
+            return 0;
+        case 0:
+            return TVEX_E_VERIFY;
+        default:
+            return TVEX_E_BAD_ARGUMENT;
     }
-    EVP_PKEY_CTX_free(ctx);
-    EVP_PKEY_free(pkey);
-    return result;
 }
 
 int _secmath_BIGINT_modexp(BigInt* result, const BigInt* base, const BigInt* exponent,
@@ -282,11 +256,8 @@ int _secmath_BIGINT_modexp(BigInt* result, const BigInt* base, const BigInt* exp
     Bn e = bigint_to_bn(exponent);
     Bn m = bigint_to_bn(modulus);
     if (!b || !e || !m || BN_is_zero(m.get())) return TVEX_E_BAD_ARGUMENT;
-    std::unique_ptr<BN_CTX, BnCtxFree> ctx(BN_CTX_new());
     Bn r(BN_new());
-    if (!ctx || !r || BN_mod_exp(r.get(), b.get(), e.get(), m.get(), ctx.get()) != 1) {
-        return TVEX_E_GENERIC;
-    }
+    if (!r || !tabase::cached_mod_exp(r.get(), b.get(), e.get(), m.get())) return TVEX_E_GENERIC;
     return bn_to_bigint(r.get(), result) ? 0 : TVEX_E_GENERIC;
 }
 

@@ -1,6 +1,7 @@
 // Authenticated SetVariable of the efitools db update and db append beside
 // CMS_verify of the same payload with the KEK in a store, and beside the
-// floor: SHA-256 of the message and one RSA verify (the signer is in KEK).
+// floors: SHA-256 of the message and one RSA verify (the signer is in KEK),
+// and that plus the KEK certificate's verify under PK, one per link.
 // A plain write under 0 and 100 policies.
 #include <benchmark/benchmark.h>
 #include <openssl/cms.h>
@@ -117,6 +118,55 @@ void BM_FloorDigestAndOneVerify(benchmark::State& state) {
     EVP_PKEY_free(key);
 }
 BENCHMARK(BM_FloorDigestAndOneVerify);
+
+// The floor per link of the chain the store checks: the message's digest and
+// its signature under KEK, then the KEK certificate's signature under PK (KEK
+// is not self-signed, so the chain goes up to PK).
+void BM_FloorDigestAndVerifyPerLink(benchmark::State& state) {
+    const Bytes message = Fixture("sigs/db.message");
+    FILE* f = fopen(vaultra_test::FixturePath("kek.key").c_str(), "r");
+    EVP_PKEY* key = f != nullptr ? PEM_read_PrivateKey(f, nullptr, nullptr, nullptr) : nullptr;
+    if (f != nullptr) fclose(f);
+    const Bytes kekDer = Fixture("certs/KEK.der");
+    const Bytes pkDer = Fixture("certs/PK.der");
+    const unsigned char* p = kekDer.data();
+    X509* kek = d2i_X509(nullptr, &p, static_cast<long>(kekDer.size()));
+    p = pkDer.data();
+    X509* pk = d2i_X509(nullptr, &p, static_cast<long>(pkDer.size()));
+    EVP_PKEY* pkKey = pk != nullptr ? X509_get0_pubkey(pk) : nullptr;
+    if (key == nullptr || kek == nullptr || pkKey == nullptr) {
+        state.SkipWithError("no keys");
+    } else {
+        unsigned char digest[32];
+        EVP_Digest(message.data(), message.size(), digest, nullptr, EVP_sha256(), nullptr);
+        unsigned char signature[512];
+        size_t signatureLength = sizeof signature;
+        EVP_PKEY_CTX* sign = EVP_PKEY_CTX_new(key, nullptr);
+        EVP_PKEY_sign_init(sign);
+        EVP_PKEY_CTX_set_rsa_padding(sign, RSA_PKCS1_PADDING);
+        EVP_PKEY_CTX_set_signature_md(sign, EVP_sha256());
+        EVP_PKEY_sign(sign, signature, &signatureLength, digest, sizeof digest);
+        EVP_PKEY_CTX_free(sign);
+        EVP_PKEY_CTX* verify = EVP_PKEY_CTX_new(key, nullptr);
+        for (auto _ : state) {
+            unsigned char d[32];
+            EVP_Digest(message.data(), message.size(), d, nullptr, EVP_sha256(), nullptr);
+            EVP_PKEY_verify_init(verify);
+            EVP_PKEY_CTX_set_rsa_padding(verify, RSA_PKCS1_PADDING);
+            EVP_PKEY_CTX_set_signature_md(verify, EVP_sha256());
+            if (EVP_PKEY_verify(verify, signature, signatureLength, d, sizeof d) != 1 ||
+                X509_verify(kek, pkKey) != 1) {
+                state.SkipWithError("no verify");
+                break;
+            }
+        }
+        EVP_PKEY_CTX_free(verify);
+    }
+    X509_free(pk);
+    X509_free(kek);
+    EVP_PKEY_free(key);
+}
+BENCHMARK(BM_FloorDigestAndVerifyPerLink);
 
 // A plain 16-byte replace in RT_NV_NS under `range(0)` exact-name policies.
 void BM_PlainWriteUnderPolicies(benchmark::State& state) {

@@ -251,10 +251,10 @@ TEST_F(AuthenticatedVariableTest, MergedListsHoldTheUnionOfTheirInputs) {
     using Seen = std::tuple<std::string, bool, Bytes>;
     const std::string dir = sandbox_.dir().path();
     auto read = [&](const Bytes& list) {
+        std::vector<vaultra_test::Signature> seen;
+        EXPECT_TRUE(vaultra_test::SigListToCerts(list, dir, &seen));
         std::multiset<Seen> out;
-        for (const vaultra_test::Signature& s : vaultra_test::SigListToCerts(list, dir)) {
-            out.emplace(s.owner, s.x509, s.data);
-        }
+        for (const vaultra_test::Signature& s : seen) out.emplace(s.owner, s.x509, s.data);
         return out;
     };
     struct Case {

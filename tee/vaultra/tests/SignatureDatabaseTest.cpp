@@ -60,7 +60,9 @@ class SignatureDatabaseTest : public vaultra_test::VaultraTest {
         return tee_test::ReadFile(out);
     }
     std::vector<Signature> Oracle(const Bytes& database) {
-        return vaultra_test::SigListToCerts(database, sandbox_.dir().path());
+        std::vector<Signature> out;
+        EXPECT_TRUE(vaultra_test::SigListToCerts(database, sandbox_.dir().path(), &out));
+        return out;
     }
     std::vector<Signature> Walk(Bytes& database, const EFI_GUID* owner = nullptr,
                                 const EFI_GUID* type = nullptr, int* end = nullptr) {

@@ -76,23 +76,24 @@ Bytes WrapSignedData(const Bytes& bare) {
     return out;
 }
 
-std::vector<Signature> SigListToCerts(const Bytes& database, const std::string& dir) {
+bool SigListToCerts(const Bytes& database, const std::string& dir, std::vector<Signature>* out) {
     const std::string in = dir + "/oracle.esl";
     tee_test::WriteFile(in, database);
     std::string text;
-    EXPECT_EQ(
-        tee_test::Run("cd " + dir + " && rm -f out-* && sig-list-to-certs " + in + " out", &text),
-        0);
-    std::vector<Signature> out;
+    if (tee_test::Run("cd " + dir + " && rm -f out-* && sig-list-to-certs " + in + " out", &text) !=
+        0) {
+        return false;
+    }
+    out->clear();
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);) {
         const size_t file = line.find("file out-"), guid = line.find("Guid ");
         if (file == std::string::npos || guid == std::string::npos) continue;
         const std::string name = line.substr(file + 5, line.find(':') - file - 5);
-        out.push_back({line.substr(guid + 5, 36), name.find(".der") != std::string::npos,
-                       tee_test::ReadFile(dir + "/" + name)});
+        out->push_back({line.substr(guid + 5, 36), name.find(".der") != std::string::npos,
+                        tee_test::ReadFile(dir + "/" + name)});
     }
-    return out;
+    return true;
 }
 
 Bytes KeyListBlob(const std::vector<KeyBlobEntry>& entries) {

@@ -44,8 +44,8 @@ struct Signature {
     Bytes data;
 };
 // What sig-list-to-certs reads from a database, in order; its files go to
-// `dir`.
-std::vector<Signature> SigListToCerts(const Bytes& database, const std::string& dir);
+// `dir`. False when the tool fails.
+bool SigListToCerts(const Bytes& database, const std::string& dir, std::vector<Signature>* out);
 
 // A key-list blob: count, then kind, length and bytes of each entry.
 struct KeyBlobEntry {
