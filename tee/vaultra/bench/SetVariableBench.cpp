@@ -83,46 +83,9 @@ void BM_CmsVerifyDb(benchmark::State& state) {
 }
 BENCHMARK(BM_CmsVerifyDb);
 
-// The floor: SHA-256 of the message, one RSA-2048 PKCS#1 verify under KEK.
-void BM_FloorDigestAndOneVerify(benchmark::State& state) {
-    const Bytes message = Fixture("sigs/db.message");
-    FILE* f = fopen(vaultra_test::FixturePath("kek.key").c_str(), "r");
-    EVP_PKEY* key = f != nullptr ? PEM_read_PrivateKey(f, nullptr, nullptr, nullptr) : nullptr;
-    if (f != nullptr) fclose(f);
-    if (key == nullptr) {
-        state.SkipWithError("no key");
-        return;
-    }
-    unsigned char digest[32];
-    EVP_Digest(message.data(), message.size(), digest, nullptr, EVP_sha256(), nullptr);
-    unsigned char signature[512];
-    size_t signatureLength = sizeof signature;
-    EVP_PKEY_CTX* sign = EVP_PKEY_CTX_new(key, nullptr);
-    EVP_PKEY_sign_init(sign);
-    EVP_PKEY_CTX_set_rsa_padding(sign, RSA_PKCS1_PADDING);
-    EVP_PKEY_CTX_set_signature_md(sign, EVP_sha256());
-    EVP_PKEY_sign(sign, signature, &signatureLength, digest, sizeof digest);
-    EVP_PKEY_CTX_free(sign);
-    EVP_PKEY_CTX* verify = EVP_PKEY_CTX_new(key, nullptr);
-    for (auto _ : state) {
-        unsigned char d[32];
-        EVP_Digest(message.data(), message.size(), d, nullptr, EVP_sha256(), nullptr);
-        EVP_PKEY_verify_init(verify);
-        EVP_PKEY_CTX_set_rsa_padding(verify, RSA_PKCS1_PADDING);
-        EVP_PKEY_CTX_set_signature_md(verify, EVP_sha256());
-        if (EVP_PKEY_verify(verify, signature, signatureLength, d, sizeof d) != 1) {
-            state.SkipWithError("no verify");
-        }
-    }
-    EVP_PKEY_CTX_free(verify);
-    EVP_PKEY_free(key);
-}
-BENCHMARK(BM_FloorDigestAndOneVerify);
-
-// The floor per link of the chain the store checks: the message's digest and
-// its signature under KEK, then the KEK certificate's signature under PK (KEK
-// is not self-signed, so the chain goes up to PK).
-void BM_FloorDigestAndVerifyPerLink(benchmark::State& state) {
+// SHA-256 of the message and its RSA-2048 PKCS#1 verify under KEK; with
+// `perLink` also the KEK certificate's signature under PK.
+void FloorLoop(benchmark::State& state, bool perLink) {
     const Bytes message = Fixture("sigs/db.message");
     FILE* f = fopen(vaultra_test::FixturePath("kek.key").c_str(), "r");
     EVP_PKEY* key = f != nullptr ? PEM_read_PrivateKey(f, nullptr, nullptr, nullptr) : nullptr;
@@ -155,7 +118,7 @@ void BM_FloorDigestAndVerifyPerLink(benchmark::State& state) {
             EVP_PKEY_CTX_set_rsa_padding(verify, RSA_PKCS1_PADDING);
             EVP_PKEY_CTX_set_signature_md(verify, EVP_sha256());
             if (EVP_PKEY_verify(verify, signature, signatureLength, d, sizeof d) != 1 ||
-                X509_verify(kek, pkKey) != 1) {
+                (perLink && X509_verify(kek, pkKey) != 1)) {
                 state.SkipWithError("no verify");
                 break;
             }
@@ -166,6 +129,14 @@ void BM_FloorDigestAndVerifyPerLink(benchmark::State& state) {
     X509_free(kek);
     EVP_PKEY_free(key);
 }
+
+// The floor: the digest and one verify (the signer is in KEK).
+void BM_FloorDigestAndOneVerify(benchmark::State& state) { FloorLoop(state, false); }
+BENCHMARK(BM_FloorDigestAndOneVerify);
+
+// The floor per link of the chain the store checks: KEK is not self-signed,
+// so the chain goes up to PK and the KEK certificate is verified too.
+void BM_FloorDigestAndVerifyPerLink(benchmark::State& state) { FloorLoop(state, true); }
 BENCHMARK(BM_FloorDigestAndVerifyPerLink);
 
 // A plain 16-byte replace in RT_NV_NS under `range(0)` exact-name policies.
