@@ -49,22 +49,19 @@ HealthdDraw::HealthdDraw(android::animation* anim) : anim_(anim) {
     screen_width_ = gr_fb_width() / (split_screen_ ? 2 : 1);
     screen_height_ = gr_fb_height();
 
-    if (!anim->text_clock.font_file.empty()) {
-        int result = gr_init_font(anim->text_clock.font_file.c_str(), &anim->text_clock.font);
-        if (result < 0) {
-            LOGE("Could not load time font (%d)\n", result);
-        } else {
-            clock_font_.reset(anim->text_clock.font);
-        }
+    LoadFont(&anim->text_clock, "time", &clock_font_);
+    LoadFont(&anim->text_percent, "percent", &percent_font_);
+}
+
+void HealthdDraw::LoadFont(android::animation::text_field* field, const char* what,
+                           std::unique_ptr<GRFont, FontDeleter>* owner) {
+    if (field->font_file.empty()) return;
+    int result = gr_init_font(field->font_file.c_str(), &field->font);
+    if (result < 0) {
+        LOGE("Could not load %s font (%d)\n", what, result);
+        return;
     }
-    if (!anim->text_percent.font_file.empty()) {
-        int result = gr_init_font(anim->text_percent.font_file.c_str(), &anim->text_percent.font);
-        if (result < 0) {
-            LOGE("Could not load percent font (%d)\n", result);
-        } else {
-            percent_font_.reset(anim->text_percent.font);
-        }
-    }
+    owner->reset(field->font);
 }
 
 HealthdDraw::~HealthdDraw() {

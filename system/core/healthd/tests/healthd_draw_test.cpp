@@ -158,7 +158,7 @@ class StripTest : public HealthdDrawTest {
     void TearDown() override {
         if (surfaces_) {
             for (int i = 0; i < 3; ++i) res_free_surface(surfaces_[i]);
-            free(surfaces_);
+            delete[] surfaces_;
         }
         HealthdDrawTest::TearDown();
     }

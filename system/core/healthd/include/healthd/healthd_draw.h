@@ -57,6 +57,10 @@ class HealthdDraw {
         void operator()(GRFont* font) const;
     };
 
+    // Loads the field's font when it names one; `owner` keeps it.
+    void LoadFont(android::animation::text_field* field, const char* what,
+                  std::unique_ptr<GRFont, FontDeleter>* owner);
+
     android::animation* anim_;
     std::unique_ptr<GRFont, FontDeleter> clock_font_;
     std::unique_ptr<GRFont, FontDeleter> percent_font_;
