@@ -1,5 +1,7 @@
 #include "VarServiceDispatch.h"
 
+#include <optional>
+
 #include "AppLoad.h"
 #include "BufferRange.h"
 #include "InitParameterBlock.h"
@@ -87,22 +89,49 @@ EFI_STATUS CheckNameAndGuid(const uint8_t* name, uint32_t nameSize, uint32_t gui
     return EFI_SUCCESS;
 }
 
-EFI_STATUS RunGetVariable(const Message& m) {
-    const uint32_t nameOffset = m.Arg(kArg0), nameSize = m.Arg(kArg1);
-    const uint32_t guidOffset = m.Arg(kArg2), guidSize = m.Arg(kArg3);
-    const uint32_t capacity = m.Arg(kArg4);
-    if (!m.InRequest(nameOffset, nameSize) || !m.InRequest(guidOffset, guidSize) ||
-        !m.InResponse(get::kData, capacity)) {
-        return EFI_ABORTED;
+// The name (+8, +12) and GUID (+16, +20) pairs of GetVariable and
+// SetVariable.
+class VariableKey {
+  public:
+    explicit VariableKey(const Message& m)
+        : nameOffset_(m.Arg(kArg0)),
+          nameSize_(m.Arg(kArg1)),
+          guidOffset_(m.Arg(kArg2)),
+          guidSize_(m.Arg(kArg3)),
+          request_(m.Request) {
+        inRange_ = m.InRequest(nameOffset_, nameSize_) && m.InRequest(guidOffset_, guidSize_);
     }
-    EFI_STATUS status = CheckNameAndGuid(m.Request + nameOffset, nameSize, guidSize);
+    bool InRange() const { return inRange_; }
+    // The name rule, then the aligned name and the GUID; run after every
+    // range check of the command has passed.
+    EFI_STATUS Read() {
+        EFI_STATUS status = CheckNameAndGuid(request_ + nameOffset_, nameSize_, guidSize_);
+        if (status != EFI_SUCCESS) return status;
+        name_.emplace(request_ + nameOffset_, nameSize_);
+        if (name_->get() == nullptr) return EFI_OUT_OF_RESOURCES;
+        guid_ = GuidAt(request_ + guidOffset_);
+        return EFI_SUCCESS;
+    }
+    const CHAR16* Name() const { return name_->get(); }
+    const EFI_GUID* Guid() const { return &guid_; }
+
+  private:
+    uint32_t nameOffset_, nameSize_, guidOffset_, guidSize_;
+    uint8_t* request_;
+    bool inRange_ = false;
+    std::optional<AlignedName> name_;
+    EFI_GUID guid_{};
+};
+
+EFI_STATUS RunGetVariable(const Message& m) {
+    VariableKey key(m);
+    const uint32_t capacity = m.Arg(kArg4);
+    if (!key.InRange() || !m.InResponse(get::kData, capacity)) return EFI_ABORTED;
+    EFI_STATUS status = key.Read();
     if (status != EFI_SUCCESS) return status;
-    AlignedName name(m.Request + nameOffset, nameSize);
-    if (name.get() == nullptr) return EFI_OUT_OF_RESOURCES;
-    const EFI_GUID guid = GuidAt(m.Request + guidOffset);
     uint32_t attributes = 0, size = capacity;
     m.Put(get::kDataOffset, get::kData);
-    status = TzGetVariable(name.get(), &guid, &attributes, &size,
+    status = TzGetVariable(key.Name(), key.Guid(), &attributes, &size,
                            capacity == 0 ? nullptr : m.Response + get::kData);
     m.Put(get::kAttributes, attributes);
     m.Put(get::kDataSize, size);
@@ -111,22 +140,15 @@ EFI_STATUS RunGetVariable(const Message& m) {
 }
 
 EFI_STATUS RunSetVariable(const Message& m) {
-    const uint32_t nameOffset = m.Arg(kArg0), nameSize = m.Arg(kArg1);
-    const uint32_t guidOffset = m.Arg(kArg2), guidSize = m.Arg(kArg3);
+    VariableKey key(m);
     const uint32_t attributes = m.Arg(kArg4);
     const uint32_t dataOffset = m.Arg(kArg5), dataSize = m.Arg(kArg6);
-    if (!m.InRequest(nameOffset, nameSize) || !m.InRequest(guidOffset, guidSize) ||
-        !m.InRequest(dataOffset, dataSize)) {
-        return EFI_ABORTED;
-    }
-    EFI_STATUS status = CheckNameAndGuid(m.Request + nameOffset, nameSize, guidSize);
+    if (!key.InRange() || !m.InRequest(dataOffset, dataSize)) return EFI_ABORTED;
+    EFI_STATUS status = key.Read();
     if (status != EFI_SUCCESS) return status;
-    AlignedName name(m.Request + nameOffset, nameSize);
-    if (name.get() == nullptr) return EFI_OUT_OF_RESOURCES;
-    const EFI_GUID guid = GuidAt(m.Request + guidOffset);
     uint32_t syncTableId = ReadU32(m.Response + set::kSyncTableId);
     uint32_t reserved = ReadU32(m.Response + set::kReserved);
-    status = TzSetVariable(name.get(), &guid, attributes, dataSize, m.Request + dataOffset,
+    status = TzSetVariable(key.Name(), key.Guid(), attributes, dataSize, m.Request + dataOffset,
                            &syncTableId, &reserved, 0);
     m.Put(set::kSyncTableId, syncTableId);
     m.Put(set::kReserved, reserved);

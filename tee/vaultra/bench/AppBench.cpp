@@ -130,15 +130,23 @@ void BM_InitializeFullPartitions(benchmark::State& state) {
 }
 BENCHMARK(BM_InitializeFullPartitions)->Unit(benchmark::kMicrosecond);
 
+std::vector<std::string> PartitionPaths() {
+    std::vector<std::string> paths;
+    for (uint32_t id : {2u, 3u, 4u, 6u}) {
+        char path[512];
+        tee_ctl_partition_path(3, kZeroGuid, id, path, sizeof path);
+        paths.push_back(path);
+    }
+    return paths;
+}
+
 // The floor: one half of each partition (its header, 126 data sectors and
 // the header copy) read with pread.
 void BM_PreadFullPartitions(benchmark::State& state) {
     FullPartitions s;
     std::vector<int> fds;
-    for (uint32_t id : {2u, 3u, 4u, 6u}) {
-        char path[512];
-        tee_ctl_partition_path(3, kZeroGuid, id, path, sizeof path);
-        fds.push_back(open(path, O_RDONLY | O_CLOEXEC));
+    for (const std::string& path : PartitionPaths()) {
+        fds.push_back(open(path.c_str(), O_RDONLY | O_CLOEXEC));
         if (fds.back() < 0) abort();
     }
     std::vector<uint8_t> half(128 * 512);
@@ -154,5 +162,26 @@ void BM_PreadFullPartitions(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 4 * 128 * 512);
 }
 BENCHMARK(BM_PreadFullPartitions)->Unit(benchmark::kMicrosecond);
+
+// The same with each file opened and closed around its read, as the TEE
+// stand-in opens a partition per table.
+void BM_OpenPreadCloseFullPartitions(benchmark::State& state) {
+    FullPartitions s;
+    const std::vector<std::string> paths = PartitionPaths();
+    std::vector<uint8_t> half(128 * 512);
+    for (auto _ : state) {
+        for (const std::string& path : paths) {
+            const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0 ||
+                pread(fd, half.data(), half.size(), 0) != static_cast<ssize_t>(half.size())) {
+                state.SkipWithError("read failed");
+            }
+            close(fd);
+            benchmark::DoNotOptimize(half[0]);
+        }
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 4 * 128 * 512);
+}
+BENCHMARK(BM_OpenPreadCloseFullPartitions)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

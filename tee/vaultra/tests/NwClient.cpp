@@ -41,6 +41,14 @@ class RequestBuilder {
 
 uint32_t SizeOf(const Name16& name) { return static_cast<uint32_t>(name.size() * sizeof(CHAR16)); }
 
+// The name and GUID pairs of GetVariable and SetVariable (+8 to +20).
+void AppendKey(RequestBuilder& r, const Name16& name, const EFI_GUID& guid) {
+    r.Set(kArg0, r.Append(name.data(), SizeOf(name)));
+    r.Set(kArg1, SizeOf(name));
+    r.Set(kArg2, r.Append(&guid, kGuidSize));
+    r.Set(kArg3, kGuidSize);
+}
+
 }  // namespace
 
 NwTransport GateTransport() {
@@ -91,10 +99,7 @@ NwReply NwClient::Send(const Bytes& request, size_t responseLength) const {
 
 Bytes NwClient::GetVariableRequest(const Name16& name, const EFI_GUID& guid, uint32_t capacity) {
     RequestBuilder r(kGetVariable, 28);
-    r.Set(kArg0, r.Append(name.data(), SizeOf(name)));
-    r.Set(kArg1, SizeOf(name));
-    r.Set(kArg2, r.Append(&guid, kGuidSize));
-    r.Set(kArg3, kGuidSize);
+    AppendKey(r, name, guid);
     r.Set(kArg4, capacity);
     return r.Finish();
 }
@@ -102,10 +107,7 @@ Bytes NwClient::GetVariableRequest(const Name16& name, const EFI_GUID& guid, uin
 Bytes NwClient::SetVariableRequest(const Name16& name, const EFI_GUID& guid, uint32_t attributes,
                                    const Bytes& data) {
     RequestBuilder r(kSetVariable, 36);
-    r.Set(kArg0, r.Append(name.data(), SizeOf(name)));
-    r.Set(kArg1, SizeOf(name));
-    r.Set(kArg2, r.Append(&guid, kGuidSize));
-    r.Set(kArg3, kGuidSize);
+    AppendKey(r, name, guid);
     r.Set(kArg4, attributes);
     r.Set(kArg5, r.Append(data.data(), data.size()));
     r.Set(kArg6, static_cast<uint32_t>(data.size()));
