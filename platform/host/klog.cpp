@@ -92,10 +92,14 @@ void klog_write(int level, const char* fmt, ...) {
     va_start(args, fmt);
     va_list again;
     va_copy(again, args);
-    int n = vsnprintf(nullptr, 0, fmt, args);
+    // Most lines fit a buffer on the stack; a longer one is formatted again.
+    char line[1024];
+    int n = vsnprintf(line, sizeof(line), fmt, args);
     va_end(args);
     std::string text;
-    if (n > 0) {
+    if (n > 0 && static_cast<size_t>(n) < sizeof(line)) {
+        text.assign(line, static_cast<size_t>(n));
+    } else if (n > 0) {
         text.resize(static_cast<size_t>(n) + 1);
         vsnprintf(text.data(), text.size(), fmt, again);
         text.resize(static_cast<size_t>(n));

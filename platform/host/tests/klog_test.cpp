@@ -48,10 +48,14 @@ TEST_F(KlogTest, WritevJoinsThePiecesIntoOneWrite) {
 }
 
 TEST_F(KlogTest, LongLinesAreKeptWhole) {
-    KlogCapture capture;
-    std::string body(5000, 'k');
-    klog_write(KLOG_WARNING_LEVEL, "<4>%s", body.c_str());
-    EXPECT_EQ(capture.Joined(), "<4>" + body);
+    // Lines of 1023, 1024 and 1025 bytes sit at the edge of the line buffer.
+    for (size_t size : {1020u, 1021u, 1022u, 5000u}) {
+        SCOPED_TRACE(size);
+        KlogCapture capture;
+        std::string body(size, 'k');
+        klog_write(KLOG_WARNING_LEVEL, "<4>%s", body.c_str());
+        EXPECT_EQ(capture.Joined(), "<4>" + body);
+    }
 }
 
 }  // namespace
