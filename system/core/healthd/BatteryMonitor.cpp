@@ -19,6 +19,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "healthd/battery_status_text.h"
 #include "platform/host/sys_path.h"
 
 namespace android {
@@ -158,11 +159,7 @@ BatteryMonitor::PowerSupplyType readPowerSupplyType(const String8& path) {
 }
 
 BatteryStatus getBatteryStatus(const std::string& text) {
-    auto status = mapText<BatteryStatus>(text, {{"Unknown", BatteryStatus::UNKNOWN},
-                                                {"Charging", BatteryStatus::CHARGING},
-                                                {"Discharging", BatteryStatus::DISCHARGING},
-                                                {"Not charging", BatteryStatus::NOT_CHARGING},
-                                                {"Full", BatteryStatus::FULL}});
+    auto status = BatteryStatusFromText(text);
     if (!status) {
         KLOG_WARNING("healthd", "Unknown battery status '%s'\n", text.c_str());
         return BatteryStatus::UNKNOWN;
