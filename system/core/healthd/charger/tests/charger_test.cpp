@@ -445,6 +445,32 @@ TEST_F(ChargerTest, ThreeCyclesThenTheScreenBlanksAndAKeyWakesIt) {
     EXPECT_EQ(Count("animation starting"), 1u);
 }
 
+size_t ThreadCount() {
+    size_t n = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+        (void)entry;
+        ++n;
+    }
+    return n;
+}
+
+TEST_F(ChargerTest, AFinishedAnimationWithAChargerOnlineStartsNoSuspendThread) {
+    // A suspend thread would read the count and write it back, then "mem".
+    std::filesystem::create_directories(platform::host::SysPath("/sys/power"));
+    ASSERT_TRUE(base::WriteStringToFile("7\n", platform::host::SysPath("/sys/power/wakeup_count")));
+    ASSERT_TRUE(base::WriteStringToFile("", platform::host::SysPath("/sys/power/state")));
+    Start();
+    if (IsSkipped()) return;
+    const size_t threads = ThreadCount();
+    Reading(80, BatteryStatus::CHARGING, true);
+    RunUntilDone();
+    ASSERT_TRUE(Logged("animation done\n"));
+    EXPECT_EQ(ThreadCount(), threads);
+    std::string state;
+    ASSERT_TRUE(base::ReadFileToString(platform::host::SysPath("/sys/power/state"), &state));
+    EXPECT_EQ(state, "");
+}
+
 TEST_F(ChargerTest, TheLidMovesTheScreenToTheOuterDisplayUnrotatedAndBack) {
     Start({TwoPanels()});
     if (IsSkipped()) return;
