@@ -42,7 +42,12 @@ void Charger::UpdateScreenState(int64_t now) {
         if (now <= wait_batt_level_timestamp_) return;
     }
 
-    if (!healthd_draw_) return;
+    // Without a drawer no frame is ever due: an overdue one would wake the
+    // loop at once, again and again.
+    if (!healthd_draw_) {
+        next_screen_transition_ = -1;
+        return;
+    }
 
     if (batt_anim->num_cycles > 0 && batt_anim->cur_cycle == batt_anim->num_cycles) {
         batt_anim->cur_frame = 0;

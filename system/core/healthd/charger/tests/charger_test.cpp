@@ -555,6 +555,7 @@ TEST_F(ChargerTest, WithoutADrawerTheLatestReadingDecides) {
         if (IsSkipped()) return;
         EXPECT_TRUE(Logged(c.logged));
         Reading(11, BatteryStatus::CHARGING, true);
+        EXPECT_EQ(Pass(), -1) << "no frame is ever due";
         Press(KEY_POWER, 2000);
         EXPECT_EQ(platform::host::RecordedRebootCommands(), std::vector<int>{kRestart});
         EXPECT_FALSE(Logged("drawing"));
