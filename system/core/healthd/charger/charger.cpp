@@ -5,6 +5,7 @@
 
 #include <android-base/properties.h>
 #include "charger/charger_log.h"
+#include <suspend/autosuspend.h>
 #include <sys/reboot.h>
 
 #include <cinttypes>
@@ -15,8 +16,6 @@
 
 namespace android {
 namespace {
-
-using aidl::android::hardware::health::BatteryStatus;
 
 constexpr int64_t kUnplugShutdownMs = 10000;
 
@@ -44,12 +43,12 @@ int Charger::CreateMultiDisplaySurface(const std::string& name, int* frames, int
 
 void Charger::RequestEnableSuspend() {
     if (!configuration_->ChargerEnableSuspend()) return;
-    // autosuspend_enable();
+    autosuspend_enable();
 }
 
 void Charger::RequestDisableSuspend() {
     if (!configuration_->ChargerEnableSuspend()) return;
-    // autosuspend_disable();
+    autosuspend_disable();
 }
 
 int Charger::DecisionLevel() const {
