@@ -1,0 +1,5 @@
+#include "HealthServiceMain.h"
+
+int main(int argc, char** argv) {
+    return aidl::android::hardware::health::implementation::HealthServiceMain(argc, argv);
+}
