@@ -132,6 +132,7 @@ Callbacks& callbacks() {
         world();
         auto* c = new Callbacks();
         c->served = new health_testing::ServedHealth(MakeImpl());
+        klog_set_level(0);  // the loop's start set it to 6
         for (int i = 0; i < kCallbacks; ++i) {
             auto client = std::make_unique<health_testing::ClientProcess>(
                 std::vector<std::string>{"--quiet"});
