@@ -72,10 +72,10 @@ TEST(HealthImplTest, AReadingPassesTheFiveStepsInOrderAndKeepsTheirEdits) {
     platform::host::KlogCapture klog;
     auto impl = MakeImpl();
 
-    const std::vector<std::string> calls{
-        "DeviceHealth::update", "BatteryMetricsLogger::logBatteryProperties",
-        "LowBatteryShutdownMetrics::logShutdownVoltage", "ChargerDetect::onlineUpdate",
-        "Chargevane::update"};
+    const std::vector<std::string> calls{"DeviceHealth::update",
+                                         "BatteryMetricsLogger::logBatteryProperties",
+                                         "LowBatteryShutdownMetrics::logShutdownVoltage",
+                                         "ChargerDetect::onlineUpdate", "Chargevane::update"};
     struct Case {
         const char* what;
         std::vector<PointerStep> steps;  // each sets the level to 77
@@ -83,9 +83,14 @@ TEST(HealthImplTest, AReadingPassesTheFiveStepsInOrderAndKeepsTheirEdits) {
         int returned;
     } cases[] = {
         {"no edit", {}, {"50", "50", "50", "50", "50"}, 50},
-        {"an edit at step 1", {PointerStep::kDeviceHealthUpdate}, {"50", "77", "77", "77", "77"}, 77},
-        {"an edit at step 4", {PointerStep::kChargerDetectOnlineUpdate},
-         {"50", "50", "50", "50", "77"}, 77},
+        {"an edit at step 1",
+         {PointerStep::kDeviceHealthUpdate},
+         {"50", "77", "77", "77", "77"},
+         77},
+        {"an edit at step 4",
+         {PointerStep::kChargerDetectOnlineUpdate},
+         {"50", "50", "50", "50", "77"},
+         77},
         {"an edit at step 5", {PointerStep::kChargevaneUpdate}, {"50", "50", "50", "50", "50"}, 77},
     };
     for (const Case& c : cases) {
@@ -119,9 +124,8 @@ TEST(HealthImplTest, TheDevicesConfigurationReachesTheLoop) {
 
     Journal journal;
     std::unique_ptr<healthd_config> config = MakeDeviceHealthdConfig();
-    EXPECT_EQ(journal.Lines(), (std::vector<std::string>{
-                                   "ChargerDetect::populateTcpmPsyName(\"\")",
-                                   "Chargevane::setWirelessNotSupported()"}));
+    EXPECT_EQ(journal.Lines(), (std::vector<std::string>{"ChargerDetect::populateTcpmPsyName(\"\")",
+                                                         "Chargevane::setWirelessNotSupported()"}));
     EXPECT_EQ(config->fastPollSeconds, 120);
     EXPECT_EQ(config->slowPollSeconds, -1);
     EXPECT_EQ(config->bootMinimumCapacity, 11);

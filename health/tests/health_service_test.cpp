@@ -72,8 +72,7 @@ class ServiceProgram {
         : stderr_path_(tree.root() + "/stderr"), journal_path_(tree.root() + "/journal") {
         const std::string properties = tree.root() + "/properties";
         android::base::WriteStringToFile("", properties);
-        std::vector<std::string> env{"WV_SYSROOT=" + tree.root(),
-                                     "WV_PROPERTY_FILE=" + properties,
+        std::vector<std::string> env{"WV_SYSROOT=" + tree.root(), "WV_PROPERTY_FILE=" + properties,
                                      "WV_LUMORA_JOURNAL=" + journal_path_};
         for (char** e = environ; *e != nullptr; ++e) env.push_back(*e);
         env.insert(env.begin(), extra_env.begin(), extra_env.end());  // first ones win
@@ -146,14 +145,15 @@ TEST_F(HealthServiceTest, ServesTheFixtureAndStartsAsTheDeviceDoes) {
     ASSERT_TRUE(health->getCapacity(&level).isOk());
     EXPECT_EQ(level, 50);
 
-    const std::string battery_line = "<4>healthd: battery l=60 v=3800 t=25.0 h=2 st=3 c=-100000 "
-                                     "fc=2000000 cc=7 chg=\n";
+    const std::string battery_line =
+        "<4>healthd: battery l=60 v=3800 t=25.0 h=2 st=3 c=-100000 "
+        "fc=2000000 cc=7 chg=\n";
     tree_.Write("battery", "capacity", "60\n");
     EXPECT_EQ(Count(program.Stderr(), battery_line), 0u);
     ASSERT_TRUE(health->update().isOk());
-    EXPECT_TRUE(Within(std::chrono::seconds(20),
-                       [&] { return Count(program.Stderr(), battery_line) == 1; }))
-        << program.Stderr();
+    EXPECT_TRUE(Within(std::chrono::seconds(20), [&] {
+        return Count(program.Stderr(), battery_line) == 1;
+    })) << program.Stderr();
 
     bool started = false;
     for (const std::string& line : Lines(program.Stderr())) {
@@ -222,10 +222,10 @@ void ExpectRefusedRegistration(ServiceProgram* program, int status) {
     const int ended = program->Ended();
     EXPECT_TRUE(WIFSIGNALED(ended) && WTERMSIG(ended) == SIGABRT) << ended;
     const std::string call = "AServiceManager_addService(this->asBinder().get(), instance.c_str())";
-    EXPECT_NE(program->Stderr().find("Check failed: STATUS_OK == " + call + " (STATUS_OK=0, " +
-                                     call + "=" + std::to_string(status) +
-                                     ") default: Failed to register HAL"),
-              std::string::npos)
+    EXPECT_NE(
+        program->Stderr().find("Check failed: STATUS_OK == " + call + " (STATUS_OK=0, " + call +
+                               "=" + std::to_string(status) + ") default: Failed to register HAL"),
+        std::string::npos)
         << program->Stderr();
 }
 

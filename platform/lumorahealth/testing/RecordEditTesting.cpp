@@ -1,9 +1,8 @@
-#include "lumorahealth/testing/RecordEdit.h"
-
 #include <map>
 #include <mutex>
 
 #include "../src/RecordEdit.h"
+#include "lumorahealth/testing/RecordEdit.h"
 
 namespace hardware::vantor::lumora::health {
 namespace {

@@ -31,8 +31,8 @@ ScopedAStatus TranslateStatus(status_t err) {
         case ::android::NAME_NOT_FOUND:
             return ScopedAStatus::fromExceptionCode(EX_UNSUPPORTED_OPERATION);
         default:
-            return ScopedAStatus::fromServiceSpecificErrorWithMessage(
-                IHealth::STATUS_UNKNOWN, statusToString(err).c_str());
+            return ScopedAStatus::fromServiceSpecificErrorWithMessage(IHealth::STATUS_UNKNOWN,
+                                                                      statusToString(err).c_str());
     }
 }
 
@@ -46,8 +46,8 @@ ScopedAStatus GetProperty(BatteryMonitor* monitor, int id, T default_value, T* o
     if (err == ::android::OK) {
         *out = static_cast<T>(prop.valueInt64);
     } else {
-        LOG(DEBUG) << "getProperty(" << id << ")" << " fails: (" << err << ") "
-                   << statusToString(err);
+        LOG(DEBUG) << "getProperty(" << id << ")"
+                   << " fails: (" << err << ") " << statusToString(err);
     }
     return TranslateStatus(err);
 }
@@ -58,12 +58,29 @@ bool IsClearable(const ScopedAStatus& status) {
            status.getExceptionCode() == EX_UNSUPPORTED_OPERATION;
 }
 
+// A list query's failure: the error to answer, or none when the list is
+// cleared and the reading goes on.
+template <typename T>
+std::optional<ScopedAStatus> ListFailure(const char* query, const ScopedAStatus& res,
+                                         std::vector<T>* list) {
+    if (res.isOk()) return std::nullopt;
+    if (!IsClearable(res)) {
+        return ScopedAStatus::fromServiceSpecificErrorWithMessage(
+            IHealth::STATUS_UNKNOWN,
+            (std::string(query) + " fails: " + res.getDescription()).c_str());
+    }
+    LOG(DEBUG) << "getHealthInfo: " << query
+               << " fails with service-specific error, clearing: " << res.getDescription();
+    list->clear();
+    return std::nullopt;
+}
+
 }  // namespace
 
 Health::Health(std::string_view instance_name, std::unique_ptr<struct healthd_config>&& config)
     : instance_name_(instance_name), healthd_config_(std::move(config)) {
-    death_recipient_ =
-        ::ndk::ScopedAIBinder_DeathRecipient(AIBinder_DeathRecipient_new(&LinkedCallback::OnCallbackDied));
+    death_recipient_ = ::ndk::ScopedAIBinder_DeathRecipient(
+        AIBinder_DeathRecipient_new(&LinkedCallback::OnCallbackDied));
     AIBinder_DeathRecipient_setOnUnlinked(death_recipient_.get(),
                                           &LinkedCallback::OnCallbackUnlinked);
     battery_monitor_.init(healthd_config_.get());
@@ -111,27 +128,25 @@ ScopedAStatus Health::setChargingPolicy(BatteryChargingPolicy in_value) {
         case ::android::BAD_VALUE:
             return ScopedAStatus::fromStatus(STATUS_INVALID_OPERATION);
         default:
-            return ScopedAStatus::fromServiceSpecificErrorWithMessage(
-                IHealth::STATUS_UNKNOWN, statusToString(err).c_str());
+            return ScopedAStatus::fromServiceSpecificErrorWithMessage(IHealth::STATUS_UNKNOWN,
+                                                                      statusToString(err).c_str());
     }
 }
 
 ScopedAStatus Health::getBatteryHealthData(BatteryHealthData* out) {
-    if (auto res = GetProperty<int64_t>(&battery_monitor_,
-                                        ::android::BATTERY_PROP_MANUFACTURING_DATE, 0,
-                                        &out->batteryManufacturingDateSeconds);
+    if (auto res =
+            GetProperty<int64_t>(&battery_monitor_, ::android::BATTERY_PROP_MANUFACTURING_DATE, 0,
+                                 &out->batteryManufacturingDateSeconds);
         !res.isOk()) {
         LOG(WARNING) << "Cannot get Manufacturing_date: " << res.getDescription();
     }
-    if (auto res = GetProperty<int64_t>(&battery_monitor_,
-                                        ::android::BATTERY_PROP_FIRST_USAGE_DATE, 0,
-                                        &out->batteryFirstUsageSeconds);
+    if (auto res = GetProperty<int64_t>(&battery_monitor_, ::android::BATTERY_PROP_FIRST_USAGE_DATE,
+                                        0, &out->batteryFirstUsageSeconds);
         !res.isOk()) {
         LOG(WARNING) << "Cannot get First_usage_date: " << res.getDescription();
     }
-    if (auto res = GetProperty<int64_t>(&battery_monitor_,
-                                        ::android::BATTERY_PROP_STATE_OF_HEALTH, 0,
-                                        &out->batteryStateOfHealth);
+    if (auto res = GetProperty<int64_t>(&battery_monitor_, ::android::BATTERY_PROP_STATE_OF_HEALTH,
+                                        0, &out->batteryStateOfHealth);
         !res.isOk()) {
         LOG(WARNING) << "Cannot get Battery_state_of_health: " << res.getDescription();
     }
@@ -140,8 +155,8 @@ ScopedAStatus Health::getBatteryHealthData(BatteryHealthData* out) {
         LOG(WARNING) << "Cannot get Battery_serial_number: "
                      << TranslateStatus(err).getDescription();
     }
-    if (auto res = GetProperty<int32_t>(&battery_monitor_, ::android::BATTERY_PROP_PART_STATUS,
-                                        0, &out->batteryPartStatus);
+    if (auto res = GetProperty<int32_t>(&battery_monitor_, ::android::BATTERY_PROP_PART_STATUS, 0,
+                                        &out->batteryPartStatus);
         !res.isOk()) {
         LOG(WARNING) << "Cannot get Battery_part_status: " << res.getDescription();
     }
@@ -160,23 +175,12 @@ ScopedAStatus Health::getHealthInfo(HealthInfo* out) {
     battery_monitor_.updateValues();
     *out = battery_monitor_.getHealthInfo();
 
-    if (auto res = getStorageInfo(&out->storageInfos); !res.isOk()) {
-        if (!IsClearable(res)) {
-            return ScopedAStatus::fromServiceSpecificErrorWithMessage(
-                IHealth::STATUS_UNKNOWN, ("getStorageInfo fails: " + res.getDescription()).c_str());
-        }
-        LOG(DEBUG) << "getHealthInfo: getStorageInfo fails with service-specific error, clearing: "
-                   << res.getDescription();
-        out->storageInfos = {};
+    if (auto error =
+            ListFailure("getStorageInfo", getStorageInfo(&out->storageInfos), &out->storageInfos)) {
+        return std::move(*error);
     }
-    if (auto res = getDiskStats(&out->diskStats); !res.isOk()) {
-        if (!IsClearable(res)) {
-            return ScopedAStatus::fromServiceSpecificErrorWithMessage(
-                IHealth::STATUS_UNKNOWN, ("getDiskStats fails: " + res.getDescription()).c_str());
-        }
-        LOG(DEBUG) << "getHealthInfo: getDiskStats fails with service-specific error, clearing: "
-                   << res.getDescription();
-        out->diskStats = {};
+    if (auto error = ListFailure("getDiskStats", getDiskStats(&out->diskStats), &out->diskStats)) {
+        return std::move(*error);
     }
 
     UpdateHealthInfo(out);
@@ -219,11 +223,12 @@ ScopedAStatus Health::registerCallback(const std::shared_ptr<IHealthInfoCallback
         // Filled before the link stands, so a death noticed on another thread
         // finds its client.
         linked->Bind(ref<Health>(), callback);
-        const binder_status_t link = AIBinder_linkToDeath(
-            callback->asBinder().get(), death_recipient_.get(), linked.get());
+        const binder_status_t link =
+            AIBinder_linkToDeath(callback->asBinder().get(), death_recipient_.get(), linked.get());
         if (link != STATUS_OK) {
             // Never linked, so the runtime will not free it: it goes here.
-            LOG(WARNING) << "Make" << "Cannot link to death: " << link;
+            LOG(WARNING) << "Make"
+                         << "Cannot link to death: " << link;
             return ScopedAStatus::fromStatus(link);
         }
         callbacks_.emplace(linked.release(), callback);
@@ -258,8 +263,8 @@ ScopedAStatus Health::unregisterCallback(const std::shared_ptr<IHealthInfoCallba
         const binder_status_t unlink =
             AIBinder_unlinkToDeath(binder.get(), death_recipient_.get(), it->first);
         if (unlink != STATUS_OK && unlink != STATUS_DEAD_OBJECT) {
-            LOG(WARNING) << "unregisterCallback" << "Cannot unlink to death: "
-                         << statusToString(unlink);
+            LOG(WARNING) << "unregisterCallback"
+                         << "Cannot unlink to death: " << statusToString(unlink);
         }
         it = callbacks_.erase(it);
         removed = true;

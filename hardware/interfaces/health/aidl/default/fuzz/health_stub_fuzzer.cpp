@@ -18,7 +18,7 @@ namespace {
 using aidl::android::hardware::health::Health;
 using aidl::android::hardware::health::IHealth;
 
-const transaction_code_t kCodes[] = {1,  2,  3,  4,  5,  6,  7,         8,        9,
+const transaction_code_t kCodes[] = {1,  2,  3,  4,  5,  6,  7,  8,        9,
                                      10, 11, 12, 13, 14, 15, 16, 0xFFFFFF, 0xFFFFFE};
 
 Health* Service() {

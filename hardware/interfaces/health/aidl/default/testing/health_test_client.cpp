@@ -104,8 +104,8 @@ int main(int argc, char** argv) {
             continue;
         }
         if (line.rfind("publish ", 0) == 0) {
-            Say("publish " + std::to_string(AServiceManager_addService(
-                                 callback->asBinder().get(), line.substr(8).c_str())));
+            Say("publish " + std::to_string(AServiceManager_addService(callback->asBinder().get(),
+                                                                       line.substr(8).c_str())));
             continue;
         }
         if (service() == nullptr) {

@@ -41,8 +41,8 @@ class HealthProcessTest : public transport::testing::ServiceManagerSuite<0> {
         InitHealthdConfig(config.get());
         config->fastPollSeconds = 120;
         config->slowPollSeconds = -1;
-        served() = new ServedHealth(
-            ::ndk::SharedRefBase::make<Health>("default", std::move(config)));
+        served() =
+            new ServedHealth(::ndk::SharedRefBase::make<Health>("default", std::move(config)));
     }
     static void TearDownTestSuite() {
         EXPECT_EQ(served()->Stop(), 3);
@@ -106,9 +106,8 @@ TEST_F(HealthProcessTest, AnUpdateReachesEveryClientWithTheNewReading) {
     EXPECT_EQ(first.Ask("update"), "update 0 0");
     EXPECT_EQ(first.Take("info"), "info 60");
     EXPECT_EQ(second.Take("info"), "info 60");
-    EXPECT_TRUE(eventually([] {
-        return klog()->Joined().find("<4>healthd: battery l=60 ") != std::string::npos;
-    }));
+    EXPECT_TRUE(eventually(
+        [] { return klog()->Joined().find("<4>healthd: battery l=60 ") != std::string::npos; }));
 }
 
 TEST_F(HealthProcessTest, AKilledClientLeavesTheMapAndIsToldNothingMore) {
@@ -139,8 +138,8 @@ class LocalCallback : public BnHealthInfoCallback {
 };
 
 TEST_F(HealthProcessTest, ACallbackOfTheServiceProcessIsRefused) {
-    std::shared_ptr<IHealth> service = IHealth::fromBinder(::ndk::SpAIBinder(
-        AServiceManager_checkService("android.hardware.health.IHealth/default")));
+    std::shared_ptr<IHealth> service = IHealth::fromBinder(
+        ::ndk::SpAIBinder(AServiceManager_checkService("android.hardware.health.IHealth/default")));
     ASSERT_NE(service, nullptr);
     auto status = service->registerCallback(::ndk::SharedRefBase::make<LocalCallback>());
     EXPECT_EQ(status.getExceptionCode(), EX_TRANSACTION_FAILED);

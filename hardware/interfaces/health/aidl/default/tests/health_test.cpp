@@ -2,6 +2,8 @@
 // output, the list queries, the health data, the keep-screen-on predicate and
 // the log lines on the way.
 
+#include "health-impl/Health.h"
+
 #include <aidl/android/hardware/health/BnHealthInfoCallback.h>
 #include <android/binder_interface_utils.h>
 #include <gtest/gtest.h>
@@ -13,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "health-impl/Health.h"
 #include "health-impl/testing/BatteryFixture.h"
 #include "platform/host/klog_capture.h"
 #include "platform/log/capture.h"
@@ -59,31 +60,44 @@ bool Logged(const LogCapture& log, int priority, const std::string& text) {
     return false;
 }
 
+// A getter's call: the output starts at `initial`, and its text is the output.
+template <typename T>
+std::function<ScopedAStatus(Health*, std::string*)> Get(ScopedAStatus (Health::*getter)(T*),
+                                                        T initial) {
+    return [getter, initial](Health* h, std::string* out) {
+        T v = initial;
+        ScopedAStatus s = (h->*getter)(&v);
+        *out = Text(v);
+        return s;
+    };
+}
+
 int EnergyBadValue(int64_t*) { return ::android::BAD_VALUE; }
 
 TEST(HealthTest, MethodsAnswerByTheirFixture) {
     const std::string kBadValue = ::android::statusToString(::android::BAD_VALUE);
     const std::string kNotFound = ::android::statusToString(::android::NAME_NOT_FOUND);
     const Case cases[] = {
-        {"current average without current_avg", nullptr,
-         [](Health* h, std::string* out) {
-             int32_t v = 77;
-             auto s = h->getCurrentAverageMicroamps(&v);
-             *out = Text(v);
-             return s;
-         },
-         EX_UNSUPPORTED_OPERATION, 0, STATUS_OK, "", "0",
+        {"current average without current_avg",
+         nullptr,
+         Get<int32_t>(&Health::getCurrentAverageMicroamps, 77),
+         EX_UNSUPPORTED_OPERATION,
+         0,
+         STATUS_OK,
+         "",
+         "0",
          {{ANDROID_LOG_DEBUG, "getProperty(3) fails: (-2) " + kNotFound}}},
         {"current average with current_avg",
          [](PowerSupplyTree* t, healthd_config*) { t->Write("battery", "current_avg", "-1234\n"); },
-         [](Health* h, std::string* out) {
-             int32_t v = 77;
-             auto s = h->getCurrentAverageMicroamps(&v);
-             *out = Text(v);
-             return s;
-         },
-         EX_NONE, 0, STATUS_OK, "", "-1234", {}},
-        {"capacity, current now and charge counter", nullptr,
+         Get<int32_t>(&Health::getCurrentAverageMicroamps, 77),
+         EX_NONE,
+         0,
+         STATUS_OK,
+         "",
+         "-1234",
+         {}},
+        {"capacity, current now and charge counter",
+         nullptr,
          [](Health* h, std::string* out) {
              int32_t capacity = 0, now = 0, counter = 0;
              auto s = h->getCapacity(&capacity);
@@ -92,56 +106,68 @@ TEST(HealthTest, MethodsAnswerByTheirFixture) {
              *out = Text(capacity) + " " + Text(now) + " " + Text(counter);
              return s;
          },
-         EX_NONE, 0, STATUS_OK, "", "50 -100000 1000000", {}},
-        {"energy counter without a reader", nullptr,
-         [](Health* h, std::string* out) {
-             int64_t v = 77;
-             auto s = h->getEnergyCounterNwh(&v);
-             *out = Text(v);
-             return s;
-         },
-         EX_UNSUPPORTED_OPERATION, 0, STATUS_OK, "", "0",
+         EX_NONE,
+         0,
+         STATUS_OK,
+         "",
+         "50 -100000 1000000",
+         {}},
+        {"energy counter without a reader",
+         nullptr,
+         Get<int64_t>(&Health::getEnergyCounterNwh, 77),
+         EX_UNSUPPORTED_OPERATION,
+         0,
+         STATUS_OK,
+         "",
+         "0",
          {{ANDROID_LOG_DEBUG, "getProperty(5) fails: (-2) " + kNotFound}}},
         {"energy counter from a reader answering -22",
          [](PowerSupplyTree*, healthd_config* c) { c->energyCounterReader = EnergyBadValue; },
-         [](Health* h, std::string* out) {
-             int64_t v = 77;
-             auto s = h->getEnergyCounterNwh(&v);
-             *out = Text(v);
-             return s;
-         },
-         EX_SERVICE_SPECIFIC, IHealth::STATUS_UNKNOWN, STATUS_OK, kBadValue, "0",
+         Get<int64_t>(&Health::getEnergyCounterNwh, 77),
+         EX_SERVICE_SPECIFIC,
+         IHealth::STATUS_UNKNOWN,
+         STATUS_OK,
+         kBadValue,
+         "0",
          {{ANDROID_LOG_DEBUG, "getProperty(5) fails: (-22) " + kBadValue}}},
         {"charge status without a status file",
          [](PowerSupplyTree* t, healthd_config*) { unlink(t->File("battery", "status").c_str()); },
-         [](Health* h, std::string* out) {
-             BatteryStatus v = BatteryStatus::FULL;
-             auto s = h->getChargeStatus(&v);
-             *out = Text(v);
-             return s;
-         },
-         EX_NONE, 0, STATUS_OK, "", "1", {}},
-        {"charge status from the file", nullptr,
-         [](Health* h, std::string* out) {
-             BatteryStatus v = BatteryStatus::FULL;
-             auto s = h->getChargeStatus(&v);
-             *out = Text(v);
-             return s;
-         },
-         EX_NONE, 0, STATUS_OK, "", "3", {}},
-        {"charging policy without a file", nullptr,
-         [](Health* h, std::string* out) {
-             BatteryChargingPolicy v = BatteryChargingPolicy::ADAPTIVE;
-             auto s = h->getChargingPolicy(&v);
-             *out = Text(v);
-             return s;
-         },
-         EX_NONE, 0, STATUS_OK, "", "1", {}},
-        {"set charging policy without a file", nullptr,
+         Get<BatteryStatus>(&Health::getChargeStatus, BatteryStatus::FULL),
+         EX_NONE,
+         0,
+         STATUS_OK,
+         "",
+         "1",
+         {}},
+        {"charge status from the file",
+         nullptr,
+         Get<BatteryStatus>(&Health::getChargeStatus, BatteryStatus::FULL),
+         EX_NONE,
+         0,
+         STATUS_OK,
+         "",
+         "3",
+         {}},
+        {"charging policy without a file",
+         nullptr,
+         Get<BatteryChargingPolicy>(&Health::getChargingPolicy, BatteryChargingPolicy::ADAPTIVE),
+         EX_NONE,
+         0,
+         STATUS_OK,
+         "",
+         "1",
+         {}},
+        {"set charging policy without a file",
+         nullptr,
          [](Health* h, std::string*) {
              return h->setChargingPolicy(BatteryChargingPolicy::LONG_LIFE);
          },
-         EX_UNSUPPORTED_OPERATION, 0, STATUS_OK, "", "", {}},
+         EX_UNSUPPORTED_OPERATION,
+         0,
+         STATUS_OK,
+         "",
+         "",
+         {}},
         {"set charging policy on a file that cannot be written",
          [](PowerSupplyTree* t, healthd_config*) {
              // Readable, and unwritable even for root.
@@ -150,7 +176,12 @@ TEST(HealthTest, MethodsAnswerByTheirFixture) {
          [](Health* h, std::string*) {
              return h->setChargingPolicy(BatteryChargingPolicy::LONG_LIFE);
          },
-         EX_TRANSACTION_FAILED, 0, STATUS_INVALID_OPERATION, "", "", {}},
+         EX_TRANSACTION_FAILED,
+         0,
+         STATUS_INVALID_OPERATION,
+         "",
+         "",
+         {}},
         {"set charging policy on a writable file",
          [](PowerSupplyTree* t, healthd_config*) { t->Write("battery", "charging_policy", "1\n"); },
          [](Health* h, std::string* out) {
@@ -160,24 +191,42 @@ TEST(HealthTest, MethodsAnswerByTheirFixture) {
              *out = Text(v);
              return s;
          },
-         EX_NONE, 0, STATUS_OK, "", "2", {}},
-        {"storage info", nullptr,
+         EX_NONE,
+         0,
+         STATUS_OK,
+         "",
+         "2",
+         {}},
+        {"storage info",
+         nullptr,
          [](Health* h, std::string* out) {
              std::vector<StorageInfo> v(1);
              auto s = h->getStorageInfo(&v);
              *out = Text(v.size());
              return s;
          },
-         EX_UNSUPPORTED_OPERATION, 0, STATUS_OK, "", "1", {}},
-        {"disk stats", nullptr,
+         EX_UNSUPPORTED_OPERATION,
+         0,
+         STATUS_OK,
+         "",
+         "1",
+         {}},
+        {"disk stats",
+         nullptr,
          [](Health* h, std::string* out) {
              std::vector<DiskStats> v(1);
              auto s = h->getDiskStats(&v);
              *out = Text(v.size());
              return s;
          },
-         EX_UNSUPPORTED_OPERATION, 0, STATUS_OK, "", "1", {}},
-        {"health info with neither list", nullptr,
+         EX_UNSUPPORTED_OPERATION,
+         0,
+         STATUS_OK,
+         "",
+         "1",
+         {}},
+        {"health info with neither list",
+         nullptr,
          [](Health* h, std::string* out) {
              HealthInfo v;
              v.storageInfos.resize(2);
@@ -187,14 +236,19 @@ TEST(HealthTest, MethodsAnswerByTheirFixture) {
                     Text(v.diskStats.size());
              return s;
          },
-         EX_NONE, 0, STATUS_OK, "", "50 0 0",
+         EX_NONE,
+         0,
+         STATUS_OK,
+         "",
+         "50 0 0",
          {{ANDROID_LOG_DEBUG,
            "getHealthInfo: getStorageInfo fails with service-specific error, clearing: " +
                ScopedAStatus::fromExceptionCode(EX_UNSUPPORTED_OPERATION).getDescription()},
           {ANDROID_LOG_DEBUG,
            "getHealthInfo: getDiskStats fails with service-specific error, clearing: " +
                ScopedAStatus::fromExceptionCode(EX_UNSUPPORTED_OPERATION).getDescription()}}},
-        {"battery health data without any file", nullptr,
+        {"battery health data without any file",
+         nullptr,
          [](Health* h, std::string* out) {
              BatteryHealthData v;
              v.batteryManufacturingDateSeconds = v.batteryFirstUsageSeconds =
@@ -208,7 +262,12 @@ TEST(HealthTest, MethodsAnswerByTheirFixture) {
                     Text(v.batteryPartStatus);
              return s;
          },
-         EX_NONE, 0, STATUS_OK, "", "0 0 0 null 0", {}},
+         EX_NONE,
+         0,
+         STATUS_OK,
+         "",
+         "0 0 0 null 0",
+         {}},
         {"battery health data from its files",
          [](PowerSupplyTree* t, healthd_config*) {
              t->Write("battery", "manufacturing_date", "1600000000\n");
@@ -222,7 +281,12 @@ TEST(HealthTest, MethodsAnswerByTheirFixture) {
                     Text(v.batteryFirstUsageSeconds) + " " + Text(v.batteryStateOfHealth);
              return s;
          },
-         EX_NONE, 0, STATUS_OK, "", "1600000000 1700000000 93", {}},
+         EX_NONE,
+         0,
+         STATUS_OK,
+         "",
+         "1600000000 1700000000 93",
+         {}},
     };
 
     for (const Case& c : cases) {
@@ -279,8 +343,7 @@ TEST(HealthTest, KeepScreenOnAsksThePredicateWithTheReading) {
                                 p.chargerDockOnline, p.maxChargingCurrent, p.maxChargingVoltage,
                                 p.batteryStatus, p.batteryHealth, p.batteryPresent, p.batteryLevel,
                                 p.batteryVoltage, p.batteryTemperature, p.batteryCurrent,
-                                p.batteryCycleCount, p.batteryFullCharge,
-                                p.batteryChargeCounter}),
+                                p.batteryCycleCount, p.batteryFullCharge, p.batteryChargeCounter}),
               std::vector<int>({0, 1, 0, 0, 500000, 5000000, 3, 2, 1, 50, 3800, 250, -100000, 7,
                                 2000000, 1000000}));
     EXPECT_STREQ(p.batteryTechnology.c_str(), "Li-ion");
@@ -305,9 +368,9 @@ TEST(HealthTest, ACallbackOfThisProcessCannotBeLinkedAndIsNotKept) {
 
     EXPECT_EQ(health->registerCallback(nullptr).getExceptionCode(), EX_NULL_POINTER);
     EXPECT_EQ(health->unregisterCallback(nullptr).getExceptionCode(), EX_NULL_POINTER);
-    EXPECT_EQ(health->unregisterCallback(::ndk::SharedRefBase::make<LocalCallback>())
-                  .getExceptionCode(),
-              EX_ILLEGAL_ARGUMENT);
+    EXPECT_EQ(
+        health->unregisterCallback(::ndk::SharedRefBase::make<LocalCallback>()).getExceptionCode(),
+        EX_ILLEGAL_ARGUMENT);
 }
 
 }  // namespace

@@ -40,8 +40,8 @@ class ClientProcess {
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
-        if (posix_spawn(&pid_, HEALTH_TEST_CLIENT_PATH, &actions, nullptr, argv.data(),
-                        environ) != 0) {
+        if (posix_spawn(&pid_, HEALTH_TEST_CLIENT_PATH, &actions, nullptr, argv.data(), environ) !=
+            0) {
             pid_ = -1;
         }
         posix_spawn_file_actions_destroy(&actions);
