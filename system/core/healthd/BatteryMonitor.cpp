@@ -258,10 +258,12 @@ class LineBuilder {
   public:
     LineBuilder(char* buf, size_t size) : buf_(buf), size_(size) { buf_[0] = '\0'; }
 
-    template <typename... Args>
-    void add(const char* fmt, Args... args) {
+    void add(const char* fmt, ...) __attribute__((format(printf, 2, 3))) {
         if (len_ >= size_ - 1) return;
-        const int n = std::snprintf(buf_ + len_, size_ - len_, fmt, args...);
+        va_list args;
+        va_start(args, fmt);
+        const int n = std::vsnprintf(buf_ + len_, size_ - len_, fmt, args);
+        va_end(args);
         if (n > 0) len_ = std::min(size_ - 1, len_ + static_cast<size_t>(n));
     }
 

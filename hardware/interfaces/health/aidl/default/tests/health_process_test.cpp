@@ -110,6 +110,19 @@ TEST_F(HealthProcessTest, AnUpdateReachesEveryClientWithTheNewReading) {
         [] { return klog()->Joined().find("<4>healthd: battery l=60 ") != std::string::npos; }));
 }
 
+TEST_F(HealthProcessTest, APowerSupplyUeventTellsEveryClientTwice) {
+    ClientProcess client;
+    EXPECT_EQ(client.Ask("register"), "register 0 0");
+    EXPECT_EQ(client.Take("info"), "info 50");
+    tree()->Write("battery", "capacity", "62\n");
+    // The loop's update() tells the clients, and so does its callback.
+    ASSERT_TRUE(served()->SendUevent(std::string("change@/battery\0SUBSYSTEM=power_supply\0", 39)));
+    EXPECT_EQ(client.Take("info"), "info 62");
+    EXPECT_EQ(client.Take("info"), "info 62");
+    EXPECT_EQ(client.Ask("capacity"), "capacity 0 62");
+    EXPECT_TRUE(client.TakeAll("info").empty());
+}
+
 TEST_F(HealthProcessTest, AKilledClientLeavesTheMapAndIsToldNothingMore) {
     platform::log::LogCapture log(platform::log::LogCapture::Echo::kSilent);
     ClientProcess victim, survivor;

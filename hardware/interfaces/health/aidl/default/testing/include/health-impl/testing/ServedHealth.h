@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <future>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -45,6 +46,12 @@ class ServedHealth {
 
     const std::shared_ptr<aidl::android::hardware::health::Health>& health() const {
         return health_;
+    }
+
+    // Hands the loop one uevent message (zero-separated strings) as the kernel's.
+    bool SendUevent(const std::string& message) {
+        return send(uevents_[1], message.data(), message.size(), 0) ==
+               static_cast<ssize_t>(message.size());
     }
 
     // Ends the loop and waits for its thread; the loop's result.
