@@ -106,8 +106,9 @@ TEST_F(RadioExtCoex, IndicationsAndCallersRacingSendWholeMasksOnly) {
     stop = true;
     off.join();
     on.join();
+    // The recording server writes in its own time.
+    EXPECT_TRUE(Eventually([&] { return !Lines(file_).empty(); }));
     std::vector<std::string> masks = Lines(file_);
-    EXPECT_FALSE(masks.empty());
     for (const std::string& mask : masks) {
         ASSERT_EQ(mask.size(), 20u);
         for (size_t i = 2; i < 20; i += 2) ASSERT_EQ(mask.substr(i, 2), mask.substr(0, 2)) << mask;
