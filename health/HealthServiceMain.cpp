@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "ChargerMode.h"
 #include "LumoraObjects.h"
 
 namespace aidl::android::hardware::health::implementation {
@@ -42,11 +43,7 @@ int RunNormalMode(const std::shared_ptr<HealthImpl>& service) {
 
 int HealthServiceMain(int argc, char** argv) {
     std::shared_ptr<HealthImpl> service = MakeHealthService(MakeDeviceHealthdConfig());
-    // The mode: only "--charger" as the first argument selects charger mode,
-    // which this program does not have yet, so every argument runs the
-    // normal mode.
-    (void)argc;
-    (void)argv;
+    if (ChargerModeRequested(argc, argv)) return RunChargerMode(service);
     return RunNormalMode(service);
 }
 

@@ -68,10 +68,12 @@ bool Within(std::chrono::seconds bound, F condition) {
 // health-service as a child, its standard error in a file of the fixture.
 class ServiceProgram {
   public:
-    ServiceProgram(const PowerSupplyTree& tree, const std::vector<std::string>& extra_env = {})
+    // `args` follow the program's name; `properties` seeds the property file.
+    ServiceProgram(const PowerSupplyTree& tree, const std::vector<std::string>& extra_env = {},
+                   std::vector<std::string> args = {}, const std::string& properties_text = "")
         : stderr_path_(tree.root() + "/stderr"), journal_path_(tree.root() + "/journal") {
         const std::string properties = tree.root() + "/properties";
-        android::base::WriteStringToFile("", properties);
+        android::base::WriteStringToFile(properties_text, properties);
         std::vector<std::string> env{"WV_SYSROOT=" + tree.root(), "WV_PROPERTY_FILE=" + properties,
                                      "WV_LUMORA_JOURNAL=" + journal_path_};
         for (char** e = environ; *e != nullptr; ++e) env.push_back(*e);
@@ -84,8 +86,11 @@ class ServiceProgram {
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stderr_path_.c_str(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        char* argv[] = {const_cast<char*>(HEALTH_SERVICE_PATH), nullptr};
-        if (posix_spawn(&pid_, HEALTH_SERVICE_PATH, &actions, nullptr, argv, envp.data()) != 0) {
+        std::vector<char*> argv{const_cast<char*>(HEALTH_SERVICE_PATH)};
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        if (posix_spawn(&pid_, HEALTH_SERVICE_PATH, &actions, nullptr, argv.data(), envp.data()) !=
+            0) {
             pid_ = -1;
         }
         posix_spawn_file_actions_destroy(&actions);
@@ -180,7 +185,6 @@ TEST_F(HealthServiceTest, ServesTheFixtureAndStartsAsTheDeviceDoes) {
                   "ChargerDetect::populateTcpmPsyName(\"\")",
                   "Chargevane::setWirelessNotSupported()",
               }));
-    // Every argument runs the normal mode until the charger comes.
     EXPECT_TRUE(program.Alive());
 }
 
@@ -215,6 +219,31 @@ TEST_F(HealthServiceTest, GettersFromEightThreadsDuringUpdates) {
     EXPECT_EQ(failures, 0);
     EXPECT_TRUE(program.Alive());
     EXPECT_EQ(program.Stderr().find("ThreadSanitizer"), std::string::npos) << program.Stderr();
+}
+
+TEST_F(HealthServiceTest, ChargerModePowersOffAfterTheUnplugAndServesMeanwhile) {
+    // Discharging, no display or input under the sysroot; power-off 300 ms after the unplug.
+    const std::string reboots = tree_.root() + "/reboots";
+    ServiceProgram program(tree_, {"WV_REBOOT_LOG=" + reboots}, {"--charger"},
+                           "ro.product.charger.unplugged_shutdown_time=300\n");
+    std::shared_ptr<IHealth> health = program.Service();
+    ASSERT_NE(health, nullptr) << program.Stderr();
+    int32_t level = -1;
+    // The power-off may already have ended the process: then the call fails.
+    if (health->getCapacity(&level).isOk()) {
+        EXPECT_EQ(level, 50);
+    }
+
+    const int ended = program.Ended();
+    EXPECT_TRUE(WIFEXITED(ended) && WEXITSTATUS(ended) == 0) << ended << program.Stderr();
+    EXPECT_EQ(ReadFile(reboots), "0x4321fedc\n");
+    const std::string err = program.Stderr();
+    for (const char* line : {"] Starting charger mode with UI.", "] Starting charger mode.",
+                             "<4>charger: --------------- STARTING CHARGER MODE ---------------\n",
+                             "device unplugged: shutting down in 300 (@ ", "] shutting down\n"}) {
+        EXPECT_NE(err.find(line), std::string::npos) << line << "\n" << err;
+    }
+    EXPECT_EQ(err.find("Timeout waiting for battery status"), std::string::npos) << err;
 }
 
 // "Check failed: <call> (STATUS_OK=0, <call>=<status>) default: Failed to register HAL".
