@@ -130,6 +130,7 @@ void tee_ctl_reset(void) {
     state() = tee_stand_in::make_state();
     state().dir = dir;
     tee_stand_in::reset_storage();
+    tee_stand_in::reset_framework();
 }
 
 int tee_ctl_set_dir(const char* path) {

@@ -34,5 +34,11 @@ State& state();
 // Forgets the storage knobs, handles and journal.
 void reset_storage();
 void forget_storage_handles();
+// Forgets the framework's knobs, events, references and properties.
+void reset_framework();
+void reset_objects();
+// Framework events and knobs shared by its source files.
+void record_event(const std::string& event);
+int32_t framework_failure(int call);
 
 }  // namespace tee_stand_in

@@ -11,6 +11,9 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "fenn/FennObject.h"
+#include "tvex/tabase.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -89,6 +92,40 @@ typedef struct tee_journal_entry {
 size_t tee_ctl_journal_count(void);
 int tee_ctl_journal_entry(size_t index, tee_journal_entry* entry);
 void tee_ctl_journal_clear(void);
+
+/* Framework. Calls that can be made to fail: every later call answers
+ * `result` until it is set back to 0. */
+enum tee_framework_call {
+    TEE_FW_TABASE_INIT = 0,
+    TEE_FW_GPAPPLIB_INIT = 1,
+    TEE_FW_GPAPPLIB_APPINIT = 2,
+    TEE_FW_IMEMSPACE_MAP = 3,
+    TEE_FW_CALL_COUNT = 4,
+};
+void tee_ctl_framework_fail(enum tee_framework_call call, int32_t result);
+
+/* Events in order: each framework call by its name, and "retain NAME" or
+ * "release NAME" for a stand-in object (NAME "environment", "memory space"
+ * or "memory"). */
+size_t tee_ctl_framework_event_count(void);
+const char* tee_ctl_framework_event(size_t index);
+void tee_ctl_framework_events_clear(void);
+
+/* The property block given to tabase_init, until tabase_release (else null). */
+const tabase_properties* tee_ctl_properties(void);
+
+/* Objects of the stand-in that an application is handed: the TEE
+ * environment, the application's memory space, and TA memory objects over a
+ * caller's buffer. */
+FennObject tee_ctl_environment(void);
+FennObject tee_ctl_memory_space(void);
+FennObject tee_ctl_memory_object_new(void* buffer, uint64_t size);
+void tee_ctl_memory_object_free(FennObject memory);
+/* References the application holds on a stand-in object: its retains less
+ * its releases (negative after a release too many). */
+int64_t tee_ctl_object_refs(FennObject object);
+/* The same over every stand-in object. */
+int64_t tee_ctl_object_refs_total(void);
 
 #ifdef __cplusplus
 }
