@@ -3,6 +3,7 @@
 #include "AppFileObject.h"
 #include "AppLoad.h"
 #include "AppProperties.h"
+#include "FrameworkLog.h"
 #include "ObjectList.h"
 #include "StaticInitialisers.h"
 #include "tvex/tabase.h"
@@ -12,7 +13,6 @@ FennObject gTeeEnvironment = {nullptr, nullptr};
 
 namespace {
 
-constexpr uint32_t kStartUpLogLevel = 8;
 constexpr uint32_t kOpen = 0;
 constexpr int32_t kStartUpFailed = 1;
 

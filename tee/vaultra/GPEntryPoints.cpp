@@ -1,11 +1,11 @@
 #include "GPEntryPoints.h"
 
+#include "FrameworkLog.h"
 #include "GPParams.h"
 #include "tvex/tvex.h"
 
 namespace {
 
-constexpr uint32_t kFrameworkLogLevel = 16;
 constexpr uint32_t kOpenSession = 0;
 
 struct CGPEntryPointsSession {

@@ -1,5 +1,6 @@
 #include "GPParams.h"
 
+#include "FrameworkLog.h"
 #include "ObjectList.h"
 #include "UefiLib.h"
 #include "tvex/tabase.h"
@@ -7,7 +8,6 @@
 
 namespace {
 
-constexpr uint32_t kFrameworkLogLevel = 16;
 constexpr size_t kDescriptorHead = 4;
 constexpr size_t kRegionSize = 16;  // u64 size, u64 offset
 

@@ -1,15 +1,9 @@
 #include "ObjectList.h"
 
+#include "FrameworkLog.h"
 #include "tvex/tvex.h"
 
 ObjectList gAppObjectList = {nullptr};
-
-namespace {
-
-// Log level of the framework glue's failures.
-constexpr uint32_t kFrameworkLogLevel = 16;
-
-}  // namespace
 
 int32_t ObjectList_append(ObjectList* list, uint16_t id, FennObject object) {
     if (list == nullptr || Fenn_isNull(object)) return kObjectListNoObject;
