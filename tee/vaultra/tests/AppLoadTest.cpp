@@ -33,6 +33,55 @@ Bytes DumpLog(tee_ta* ta, int32_t* result) {
     return Bytes(buffer.begin() + 12, buffer.end());
 }
 
+// Initialize with a version 0x10002 block of seven entries {3, zero GUID, i}.
+uint32_t Initialize(tee_ta* ta) {
+    constexpr uint32_t kBlockSize = 180;
+    Bytes buffer(16 + kBlockSize + 12, 0xA5);
+    uint8_t* request = buffer.data();
+    PutU32(request, 0x8006);
+    PutU32(request + 4, 16 + kBlockSize);
+    PutU32(request + 8, 16);
+    PutU32(request + 12, kBlockSize);
+    uint8_t* block = request + 16;
+    memset(block, 0, kBlockSize);
+    PutU32(block, 0x10002);
+    PutU32(block + 4, 7);
+    for (uint32_t i = 0; i < 7; ++i) {
+        PutU32(block + 8 + 24 * i, 3);
+        PutU32(block + 8 + 24 * i + 20, i);
+    }
+    uint8_t* response = request + 16 + kBlockSize;
+    tee_ta_request(ta, request, 16 + kBlockSize, response, 12);
+    return U32(response + 8);
+}
+
+// GetVariable of "VaultraLoadAddr" in the application's own namespace.
+uint32_t GetLoadAddressVariable(tee_ta* ta, uint64_t* value) {
+    const char name[] = "VaultraLoadAddr";
+    const uint8_t guid[16] = {0x2B, 0x8C, 0x2F, 0x88, 0x46, 0x96, 0x5F, 0x43,
+                              0x8D, 0xE5, 0xF2, 0x08, 0xFF, 0x80, 0xC1, 0xBD};
+    const uint32_t nameSize = 2 * sizeof name;
+    const uint32_t requestSize = 28 + nameSize + 16;
+    Bytes buffer(requestSize + 24 + 8, 0xA5);
+    uint8_t* request = buffer.data();
+    PutU32(request, 0x8000);
+    PutU32(request + 4, requestSize);
+    PutU32(request + 8, 28);
+    PutU32(request + 12, nameSize);
+    PutU32(request + 16, 28 + nameSize);
+    PutU32(request + 20, 16);
+    PutU32(request + 24, 8);
+    for (size_t i = 0; i < sizeof name; ++i) {
+        request[28 + 2 * i] = static_cast<uint8_t>(name[i]);
+        request[28 + 2 * i + 1] = 0;
+    }
+    memcpy(request + 28 + nameSize, guid, 16);
+    uint8_t* response = request + requestSize;
+    tee_ta_request(ta, request, requestSize, response, 24 + 8);
+    if (U32(response + 20) == 8) memcpy(value, response + 24, 8);
+    return U32(response + 8);
+}
+
 class AppLoadTest : public ::testing::Test {
   protected:
     tee_test::TeeSandbox sandbox_;
@@ -104,21 +153,34 @@ TEST_F(AppLoadTest, FailuresOfTheLoad) {
     tee_ctl_framework_fail(TEE_FW_GPAPPLIB_APPINIT, 0);
 }
 
-// Each boot is a process; a second load in the same boot is a later one.
-TEST_F(AppLoadTest, EachLoadInAChildStartsFresh) {
+// The store publishes where the loader put the library.
+TEST_F(AppLoadTest, LoadAddressVariableIsTheLibrarysAddress) {
+    tee_ta* ta = nullptr;
+    ASSERT_EQ(tee_ta_load(VAULTRA_LIBRARY, &ta), 0) << tee_ta_last_error();
+    ASSERT_EQ(Initialize(ta), 0u);
+    uint64_t value = 0;
+    ASSERT_EQ(GetLoadAddressVariable(ta, &value), 0u);
+    EXPECT_EQ(value, tee_ta_load_address(ta));
+    EXPECT_EQ(tee_ta_unload(ta), 0);
+    EXPECT_EQ(tee_ctl_object_refs_total(), 0);
+}
+
+// Each boot is a process: the first load of a boot serves; a second load
+// in the same boot (a later process that finds the fuse blown) answers
+// every command EFI_UNSUPPORTED; after a reboot a load serves again.
+TEST_F(AppLoadTest, OnlyTheFirstLoadOfABootServes) {
     auto load = [](void*) {
         tee_ta* ta = nullptr;
-        if (tee_ta_load(VAULTRA_LIBRARY, &ta) != 0) _exit(2);
+        if (tee_ta_load(VAULTRA_LIBRARY, &ta) != 0) _exit(100);
         int32_t result = -1;
         Bytes response = DumpLog(ta, &result);
-        if (result != 0 || tee_ta_unload(ta) != 0) _exit(3);
-        if (tee_ctl_object_refs_total() != 0) _exit(4);
-        _exit(0);
+        if (result != 0 || tee_ta_unload(ta) != 0) _exit(101);
+        if (tee_ctl_object_refs_total() != 0) _exit(102);
+        _exit(U32(response.data() + 8) == 0 ? 0 : U32(response.data() + 8) & 0xFF);
     };
     EXPECT_EQ(tee_test::RunInChild(load, nullptr), 0);
-    uint8_t blown = 0;
-    tvex_is_sw_fuse_blown(2, &blown, 1);
-    EXPECT_EQ(blown, 1);
+    EXPECT_EQ(tee_test::RunInChild(load, nullptr), 0x03);  // EFI_UNSUPPORTED
+    tee_ctl_reboot();
     EXPECT_EQ(tee_test::RunInChild(load, nullptr), 0);
 }
 
