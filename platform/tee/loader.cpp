@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "stand_in_state.h"
 #include "tvex/ta_loader.h"
 #include "tvex/tee_control.h"
 #include "tvex/tvex.h"
@@ -27,9 +28,15 @@ std::string& last_error() {
     return error;
 }
 
+// The application's heap goes with it.
+void Close(void* library) {
+    dlclose(library);
+    tee_stand_in::release_heap();
+}
+
 int32_t Fail(void* library, const std::string& why, int32_t result) {
     last_error() = why;
-    if (library != nullptr) dlclose(library);
+    if (library != nullptr) Close(library);
     return result;
 }
 
@@ -94,7 +101,7 @@ int32_t tee_ta_unload(tee_ta* ta) {
     Fenn_release(ta->application);
     int32_t result = Fenn_invoke(ta->application_file, kFileShutdown, nullptr, 0);
     Fenn_release(ta->application_file);
-    dlclose(ta->library);
+    Close(ta->library);
     delete ta;
     return result;
 }

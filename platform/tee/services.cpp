@@ -49,6 +49,16 @@ State& state() {
     return s;
 }
 
+HeapBlock& heap_ring() {
+    static HeapBlock ring{&ring, &ring};
+    return ring;
+}
+
+void release_heap() {
+    HeapBlock& ring = heap_ring();
+    while (ring.next != &ring) tvex_free(ring.next + 1);
+}
+
 }  // namespace tee_stand_in
 
 using tee_stand_in::state;
@@ -62,15 +72,26 @@ void* tvex_malloc(size_t size) {
         s.heap_fail_at = 0;
         return nullptr;
     }
-    void* p = malloc(size == 0 ? 1 : size);
-    if (p != nullptr) ++s.heap_live;
-    return p;
+    if (size > SIZE_MAX - sizeof(tee_stand_in::HeapBlock)) return nullptr;
+    auto* block =
+        static_cast<tee_stand_in::HeapBlock*>(malloc(sizeof(tee_stand_in::HeapBlock) + size));
+    if (block == nullptr) return nullptr;
+    tee_stand_in::HeapBlock& ring = tee_stand_in::heap_ring();
+    block->prev = &ring;
+    block->next = ring.next;
+    ring.next->prev = block;
+    ring.next = block;
+    ++s.heap_live;
+    return block + 1;
 }
 
 void tvex_free(void* pointer) {
     if (pointer == nullptr) return;
+    auto* block = static_cast<tee_stand_in::HeapBlock*>(pointer) - 1;
+    block->prev->next = block->next;
+    block->next->prev = block->prev;
     --state().heap_live;
-    free(pointer);
+    free(block);
 }
 
 void tvex_log(uint32_t level, const char* format, ...) {

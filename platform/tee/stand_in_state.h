@@ -2,6 +2,7 @@
 // process; the knobs are plain process state.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -31,6 +32,16 @@ struct State {
 };
 
 State& state();
+
+// Every block of the heap is on one ring, so an unloaded application's heap
+// goes with it, as in the TEE.
+struct alignas(alignof(std::max_align_t)) HeapBlock {
+    HeapBlock* prev;
+    HeapBlock* next;
+};
+HeapBlock& heap_ring();
+// Gives back every block still taken.
+void release_heap();
 // Forgets the storage knobs, handles and journal.
 void reset_storage();
 void forget_storage_handles();

@@ -126,6 +126,9 @@ TEST_F(AppLoadTest, LoadsServesAndUnloadsTheSharedLibrary) {
     EXPECT_EQ(tee_ta_unload(ta), 0);
     EXPECT_EQ(tee_ctl_object_refs_total(), 0);
     EXPECT_EQ(tee_ctl_properties(), nullptr);
+    // The library is gone, and its heap with it.
+    EXPECT_EQ(dlopen(VAULTRA_LIBRARY, RTLD_NOW | RTLD_NOLOAD), nullptr);
+    EXPECT_EQ(tee_ctl_heap_live(), 0u);
     ASSERT_GE(tee_ctl_framework_event_count(), 1u);
     EXPECT_STREQ(tee_ctl_framework_event(0), "GPAppLib_appShutdown");
 }
@@ -161,8 +164,10 @@ TEST_F(AppLoadTest, LoadAddressVariableIsTheLibrarysAddress) {
     uint64_t value = 0;
     ASSERT_EQ(GetLoadAddressVariable(ta, &value), 0u);
     EXPECT_EQ(value, tee_ta_load_address(ta));
+    EXPECT_GT(tee_ctl_heap_live(), 0u);
     EXPECT_EQ(tee_ta_unload(ta), 0);
     EXPECT_EQ(tee_ctl_object_refs_total(), 0);
+    EXPECT_EQ(tee_ctl_heap_live(), 0u);
 }
 
 // Each boot is a process: the first load of a boot serves; a second load

@@ -35,7 +35,8 @@ FennObject tee_ta_application_file(const tee_ta* ta);
 FennObject tee_ta_application(const tee_ta* ta);
 
 /* Shuts the application down (application-file operation 1), gives back
- * both objects and closes the library. Answers the shutdown's result. */
+ * both objects and closes the library; every block of the TEE heap still
+ * taken is given back with it. Answers the shutdown's result. */
 int32_t tee_ta_unload(tee_ta* ta);
 
 #ifdef __cplusplus
