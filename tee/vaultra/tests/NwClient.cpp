@@ -57,6 +57,12 @@ NwTransport GateTransport() {
     };
 }
 
+NwTransport LoaderTransport(tee_ta* ta) {
+    return [ta](uint8_t* request, size_t requestLength, uint8_t* response, size_t responseLength) {
+        tee_ta_request(ta, request, requestLength, response, responseLength);
+    };
+}
+
 Bytes ParameterBlock(uint32_t version, uint32_t count, const std::vector<TableInfoEntry>& entries,
                      uint32_t policyFlags, uint32_t size) {
     if (size == 0) size = version == 0x10000 ? 128 : version == 0x10001 ? 132 : 180;

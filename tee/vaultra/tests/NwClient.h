@@ -13,6 +13,7 @@
 
 #include "EfiTypes.h"
 #include "TableInfo.h"
+#include "tvex/ta_loader.h"
 
 namespace vaultra_test {
 
@@ -26,6 +27,9 @@ using NwTransport = std::function<void(uint8_t* request, size_t requestLength, u
 
 // The request gate of the application linked into this program.
 NwTransport GateTransport();
+// The application object of an application the TEE stand-in's loader
+// brought up.
+NwTransport LoaderTransport(tee_ta* ta);
 
 // An Initialize parameter block: version, count, the entries, and for
 // blocks of 180 bytes or more the policy flags at 176; `size` bytes long
