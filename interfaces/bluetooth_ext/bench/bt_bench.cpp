@@ -17,6 +17,7 @@
 namespace {
 
 using namespace bt_test;
+using binder_ndk::testing::requestBytesOf;
 
 // Bytes the transport puts on the wire around a parcel (its frame header).
 constexpr size_t kFrameBytes = 40;
@@ -66,14 +67,6 @@ Setup* Setup::instance_ = nullptr;
 Setup& setup() {
     if (Setup::instance_ == nullptr) Setup::instance_ = new Setup();
     return *Setup::instance_;
-}
-
-// The request bytes one call puts in its parcel, token included.
-size_t requestBytes(const std::function<void()>& call) {
-    binder_ndk::testing::TransactionRecorder recorder;
-    call();
-    auto sent = recorder.transactions();
-    return sent.empty() ? 0 : sent[0].request.size();
 }
 
 // A child that answers every record with one of `answerBytes` (0: none).
@@ -134,7 +127,7 @@ BENCHMARK(BM_Oneway100kSetBluetoothTxPowerCap)
 
 void BM_RawSends100kSameBytes(benchmark::State& state) {
     Setup& s = setup();
-    const size_t bytes = kFrameBytes + requestBytes([&] { s.sar->setBluetoothTxPowerCap(0); });
+    const size_t bytes = kFrameBytes + requestBytesOf([&] { s.sar->setBluetoothTxPowerCap(0); });
     // The call above is counted too; the next run's tally starts from it.
     RawPeer peer(0);
     std::vector<uint8_t> out(bytes);
@@ -163,7 +156,7 @@ void BM_RawPingPongSameBytes(benchmark::State& state) {
     const std::vector<uint8_t> packet(256, 0x5a);
     bool taken = false;
     const size_t request =
-        kFrameBytes + requestBytes([&] { s.ext->setBluetoothCmdPacket(u'a', packet, &taken); });
+        kFrameBytes + requestBytesOf([&] { s.ext->setBluetoothCmdPacket(u'a', packet, &taken); });
     const size_t reply = kFrameBytes + 8;  // status header and the boolean
     RawPeer peer(reply);
     std::vector<uint8_t> out(request), in(reply);

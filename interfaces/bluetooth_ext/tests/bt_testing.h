@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "binder_ndk/testing/BinderAccess.h"
+#include "raw_call.h"
 #include "wire_bytes.h"
 
 namespace bt_test {
@@ -38,6 +39,7 @@ using binder_ndk_test::Bytes;
 using binder_ndk_test::cat;
 using binder_ndk_test::le32;
 using binder_ndk_test::le64;
+using binder_ndk_test::rawCall;
 using ndk::ScopedAParcel;
 using ndk::ScopedAStatus;
 using ndk::SharedRefBase;
@@ -303,25 +305,6 @@ struct Services {
         return SpAIBinder();
     }
 };
-
-// A request of `body` (after the token) sent straight to `binder` with
-// `flags`; the reply's bytes in *reply.
-inline binder_status_t rawCall(const SpAIBinder& binder, transaction_code_t code, const Bytes& body,
-                               binder_flags_t flags, Bytes* reply = nullptr) {
-    ScopedAParcel in;
-    binder_status_t status = AIBinder_prepareTransaction(binder.get(), in.getR());
-    if (status != STATUS_OK) return status;
-    if (!body.empty()) {
-        status = AParcel_unmarshal(in.get(), body.data(), body.size());
-        if (status != STATUS_OK) return status;
-    }
-    ScopedAParcel out;
-    status = AIBinder_transact(binder.get(), code, in.getR(), out.getR(), flags);
-    if (reply != nullptr) {
-        *reply = out.get() == nullptr ? Bytes{} : binder_ndk::testing::parcelBytes(out.get());
-    }
-    return status;
-}
 
 // A byte array on the wire: count, bytes, padding to 4.
 inline Bytes wireBytes(const Bytes& bytes) {

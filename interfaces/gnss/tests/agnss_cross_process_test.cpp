@@ -4,6 +4,7 @@
 
 #include <android/binder_manager.h>
 #include <android/binder_process.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "agnss_testing.h"

@@ -8,6 +8,7 @@
 
 #include "agnss_testing.h"
 #include "binder_ndk/testing/TransactionRecorder.h"
+#include "gnss_mocks.h"
 
 namespace gnss_test {
 namespace {
@@ -148,8 +149,8 @@ class StubArgumentTest : public testing::TestWithParam<RefusalRow> {};
 
 TEST_P(StubArgumentTest, RefusesBeforeTheImplementationRuns) {
     const RefusalRow& row = GetParam();
-    auto gnss = SharedRefBase::make<StrictMock<MockAGnss>>();
-    auto callback = SharedRefBase::make<StrictMock<MockCallback>>();
+    auto gnss = SharedRefBase::make<StrictMock<mock::MockWlxAGnss>>();
+    auto callback = SharedRefBase::make<StrictMock<mock::MockWlxAGnssCallback>>();
     // Strict mocks: a call without an expectation fails the test.
     if (row.called && row.callbackInterface) {
         EXPECT_CALL(*callback, locAidlAgnssStatusIpV4Cb(_)).WillOnce([](auto&) {
@@ -190,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<RefusalRow>& info) { return std::string(info.param.name); });
 
 TEST(AGnssStubTest, NullCallbackArrivesEmptyAndMetaMethodsAnswerWithoutTheImplementation) {
-    auto gnss = SharedRefBase::make<StrictMock<MockAGnss>>();
+    auto gnss = SharedRefBase::make<StrictMock<mock::MockWlxAGnss>>();
     EXPECT_CALL(*gnss, setCallbackExt(testing::IsNull())).WillOnce([](auto&) {
         return ScopedAStatus::ok();
     });
@@ -208,7 +209,7 @@ TEST(AGnssStubTest, NullCallbackArrivesEmptyAndMetaMethodsAnswerWithoutTheImplem
 // ------------------------------------------------------------------ failures
 
 TEST(AGnssStatusTest, ErrorStatusesComeBackAndNoResultIsRead) {
-    auto gnss = SharedRefBase::make<MockAGnss>();
+    auto gnss = SharedRefBase::make<mock::MockWlxAGnss>();
     EXPECT_CALL(*gnss, dataConnClosedExt(_, _)).WillOnce([](auto, bool* r) {
         *r = false;  // not sent: the status fails
         return ScopedAStatus::fromServiceSpecificErrorWithMessage(7, "no data connection");

@@ -1,15 +1,14 @@
 #pragma once
 
 // Helpers of the assisted-GNSS tests: implementations that record what they
-// were given, gmock implementations, a fake peer (a binder of a foreign class
-// with an interface's descriptor, answering from a script) and raw calls.
+// were given, a fake peer (a binder of a foreign class with an interface's
+// descriptor, answering from a script) and raw calls.
 
 #include <aidl/vendor/wlx/gnss/BnWlxAGnss.h>
 #include <aidl/vendor/wlx/gnss/BnWlxAGnssCallback.h>
 #include <aidl/vendor/wlx/gnss/BpWlxAGnss.h>
 #include <aidl/vendor/wlx/gnss/BpWlxAGnssCallback.h>
 #include <android/binder_parcel_utils.h>
-#include <gmock/gmock.h>
 
 #include <atomic>
 #include <functional>
@@ -19,6 +18,7 @@
 #include <vector>
 
 #include "binder_ndk/testing/BinderAccess.h"
+#include "raw_call.h"
 #include "wire_bytes.h"
 
 namespace gnss_test {
@@ -124,22 +124,6 @@ class RecordingCallback : public BnWlxAGnssCallback, public CallLog {
     }
 };
 
-class MockAGnss : public BnWlxAGnss {
-  public:
-    MOCK_METHOD(ScopedAStatus, dataConnClosedExt, (WlxAGnssType, bool*), (override));
-    MOCK_METHOD(ScopedAStatus, dataConnFailedExt, (WlxAGnssType, bool*), (override));
-    MOCK_METHOD(ScopedAStatus, dataConnOpenExt,
-                (const std::string&, WlxApnType, WlxAGnssType, bool*), (override));
-    MOCK_METHOD(ScopedAStatus, setCallbackExt, (const std::shared_ptr<IWlxAGnssCallback>&),
-                (override));
-};
-
-class MockCallback : public BnWlxAGnssCallback {
-  public:
-    MOCK_METHOD(ScopedAStatus, locAidlAgnssStatusIpV4Cb, (const WlxAGnssStatusIpV4&), (override));
-    MOCK_METHOD(ScopedAStatus, locAidlAgnssStatusIpV6Cb, (const WlxAGnssStatusIpV6&), (override));
-};
-
 // A peer of a foreign class with `descriptor`: fromBinder makes proxies over
 // it. Each call is counted by code; `answer` (set before calls start) writes
 // the reply and returns the transport result.
@@ -197,23 +181,11 @@ class FakePeer {
     SpAIBinder binder_;
 };
 
-// A request of `body` (after the token) sent straight to `binder`; the reply's
-// bytes in *reply.
+// A request of `body` (after the token) sent straight to `binder` with the
+// package's flags; the reply's bytes in *reply.
 inline binder_status_t rawCall(const SpAIBinder& binder, transaction_code_t code, const Bytes& body,
                                Bytes* reply) {
-    ScopedAParcel in;
-    binder_status_t status = AIBinder_prepareTransaction(binder.get(), in.getR());
-    if (status != STATUS_OK) return status;
-    if (!body.empty()) {
-        status = AParcel_unmarshal(in.get(), body.data(), body.size());
-        if (status != STATUS_OK) return status;
-    }
-    ScopedAParcel out;
-    status = AIBinder_transact(binder.get(), code, in.getR(), out.getR(), FLAG_PRIVATE_VENDOR);
-    if (reply != nullptr) {
-        *reply = out.get() == nullptr ? Bytes{} : binder_ndk::testing::parcelBytes(out.get());
-    }
-    return status;
+    return binder_ndk_test::rawCall(binder, code, body, FLAG_PRIVATE_VENDOR, reply);
 }
 
 inline const std::string kHash = "8ec8e637bd2bdf2aa207cb3532775a732123ddb0";

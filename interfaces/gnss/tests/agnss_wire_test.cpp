@@ -4,6 +4,7 @@
 // a foreign class (what it sends, how it reads the reply), and the stub
 // against raw requests (what it decodes, what it answers).
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "agnss_testing.h"

@@ -1,14 +1,13 @@
-// The root and its extensions between two processes: this program is the
-// client of gnss_test_server, through a private service manager.
+// The root and its extensions between processes, through a private service
+// manager: gnss_test_server hosts the root; gnss_test_client, and for the
+// remaining cases this program, is its client.
 
 #include <android/binder_manager.h>
 #include <android/binder_process.h>
 #include <gtest/gtest.h>
 
 #include "agnss_testing.h"
-#include "gnss_defaults.h"
 #include "gnss_mocks.h"
-#include "gnss_services.h"
 #include "server_process.h"
 
 namespace gnss_test {
@@ -18,7 +17,6 @@ using namespace ::aidl::vendor::wlx::gnss;  // NOLINT: the package's types
 using binder_ndk_test::BinderProcessTest;
 using binder_ndk_test::ServerProcess;
 using binder_ndk_test::uniqueName;
-using testing::StrictMock;
 using transport::testing::eventually;
 
 struct Remote {
@@ -29,45 +27,27 @@ struct Remote {
     std::shared_ptr<IWlxGnss> root;
 };
 
-// Calls a registering method with `callback` and default results.
-template <typename S, typename C, typename... R>
-ScopedAStatus callWithCallback(S* service,
-                               ScopedAStatus (S::*method)(const std::shared_ptr<C>&, R...),
-                               const std::shared_ptr<C>& callback) {
-    std::tuple<DefaultArg<R>...> results;
-    return std::apply([&](auto&... r) { return (service->*method)(callback, r.get()...); },
-                      results);
-}
-
 class GnssProcessTest : public BinderProcessTest {};
 
-TEST_F(GnssProcessTest, EveryExtensionTakesItsCallbackAndCallsItBackOnce) {
-    Remote remote(uniqueName("gnss"));
-    ASSERT_NE(remote.root, nullptr);
-    int32_t version = 0;
-    ASSERT_TRUE(remote.root->getInterfaceVersion(&version).isOk());
-    EXPECT_EQ(version, 5);
+// Runs gnss_test_client against a server started with `options`.
+bool clientSucceeds(std::vector<std::string> options, std::string* output) {
+    const std::string name = uniqueName("gnss");
+    Remote remote(name, std::move(options));
+    if (remote.root == nullptr) return false;
+    ServerProcess client(TEST_CLIENT_PATH, name, {});
+    const int status = client.waitForExit(output);
+    return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
-#define GNSS_CALL_EXTENSION(code, method, S, C, reg, back)                                    \
-    {                                                                                         \
-        SCOPED_TRACE(#method);                                                                \
-        std::shared_ptr<I##S> service;                                                        \
-        ASSERT_TRUE(remote.root->method(&service).isOk());                                    \
-        ASSERT_NE(service, nullptr);                                                          \
-        EXPECT_TRUE(service->isRemote());                                                     \
-        auto callback = SharedRefBase::make<StrictMock<mock::Mock##C>>();                     \
-        EXPECT_CALL(*callback, back).WillOnce([](auto&&...) { return ScopedAStatus::ok(); }); \
-        ScopedAStatus s =                                                                     \
-            callWithCallback(service.get(), &I##S::reg, std::shared_ptr<I##C>(callback));     \
-        EXPECT_TRUE(s.isOk()) << s.getDescription();                                          \
-        testing::Mock::VerifyAndClearExpectations(callback.get());                            \
-    }
-    GNSS_EXTENSIONS_WITH_CALLBACK(GNSS_CALL_EXTENSION)
+TEST_F(GnssProcessTest, TheClientProgramReachesEveryExtensionAndSeesEachCallbackOnce) {
+    std::string output;
+    EXPECT_TRUE(clientSucceeds({}, &output)) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
 
-    std::shared_ptr<IWlxRilInfoMonitor> ril;
-    ASSERT_TRUE(remote.root->getExtensionWlxRilInfoMonitor(&ril).isOk());
-    ASSERT_NE(ril, nullptr);
-    EXPECT_TRUE(ril->oosInform().isOk());
+    // A server without one of the extensions fails the client.
+    output.clear();
+    EXPECT_FALSE(clientSucceeds({"--empty", "5"}, &output)) << output;
+    EXPECT_NE(output.find("getExtensionWlxGnssConfigService"), std::string::npos) << output;
 }
 
 TEST_F(GnssProcessTest, AnExtensionAnsweredEmptyGivesSuccessAndAnEmptyPointer) {

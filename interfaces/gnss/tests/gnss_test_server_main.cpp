@@ -5,7 +5,8 @@
 // service given a callback calls it back once, with default values, in the
 // registering call. The fused provider (code 8) answers onEnable true, the
 // network provider (code 9) false; --swap-providers swaps the two objects.
-// SIGTERM ends it.
+// For the benchmark, an IWlxFlpServiceCallback that answers every call with
+// success is registered as <name>-flp-callback. SIGTERM ends it.
 
 #include <aidl/vendor/wlx/gnss/BnWlxGnss.h>
 #include <android/binder_manager.h>
@@ -110,8 +111,13 @@ int main(int argc, char** argv) {
         if (code >= 1 && code <= 18) root->objects[code] = nullptr;
     }
 
+    auto flpCallback = service<gnss_test::mock::MockWlxFlpServiceCallback>();
+    const std::string callbackName = std::string(argv[1]) + "-flp-callback";
+
     ABinderProcess_setThreadPoolMaxThreadCount(3);
-    if (AServiceManager_addService(root->asBinder().get(), argv[1]) != EX_NONE) {
+    if (AServiceManager_addService(root->asBinder().get(), argv[1]) != EX_NONE ||
+        AServiceManager_addService(flpCallback->asBinder().get(), callbackName.c_str()) !=
+            EX_NONE) {
         fprintf(stderr, "could not register %s\n", argv[1]);
         return 1;
     }

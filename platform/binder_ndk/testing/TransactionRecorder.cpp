@@ -66,4 +66,11 @@ void forward(void* cookie, TransactionSide side, const AIBinder* binder, transac
 }
 }  // namespace
 
+size_t requestBytesOf(const std::function<void()>& call) {
+    TransactionRecorder recorder;
+    call();
+    auto sent = recorder.transactions();
+    return sent.empty() ? 0 : sent[0].request.size();
+}
+
 }  // namespace binder_ndk::testing

@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -34,18 +35,22 @@ inline std::string uniqueName(const char* prefix) {
 class ServerProcess {
   public:
     // Starts the server under `name`; its standard output is kept readable.
-    ServerProcess(const std::string& name, std::vector<std::string> options = {}) : name_(name) {
+    ServerProcess(const std::string& name, std::vector<std::string> options = {})
+        : ServerProcess(TEST_SERVER_PATH, name, std::move(options)) {}
+    // Starts `program` with `name` and `options` (a server or a client).
+    ServerProcess(const char* program, const std::string& name, std::vector<std::string> options)
+        : name_(name) {
         int out[2];
         if (pipe2(out, O_CLOEXEC) != 0) return;
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        std::vector<std::string> args{TEST_SERVER_PATH, name};
+        std::vector<std::string> args{program, name};
         args.insert(args.end(), options.begin(), options.end());
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
-        if (posix_spawn(&pid_, TEST_SERVER_PATH, &actions, nullptr, argv.data(), environ) != 0) {
+        if (posix_spawn(&pid_, program, &actions, nullptr, argv.data(), environ) != 0) {
             pid_ = -1;
         }
         posix_spawn_file_actions_destroy(&actions);
@@ -84,20 +89,47 @@ class ServerProcess {
         return false;
     }
 
+    // Waits up to `seconds` for a program that ends by itself, collecting its
+    // standard output into *output; its wait status, or -1 when it had to be
+    // killed.
+    int waitForExit(std::string* output, int seconds = 30) {
+        if (pid_ <= 0) return -1;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        pollfd p{stdout_, POLLIN, 0};
+        char buffer[4096];
+        for (;;) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0 || poll(&p, 1, int(left.count())) <= 0) break;
+            const ssize_t n = read(stdout_, buffer, sizeof buffer);
+            if (n <= 0) break;  // the program closed its output: it ended
+            output->append(buffer, size_t(n));
+        }
+        return reap();
+    }
+
     // Signals the server and reaps it (SIGKILL after 5 s).
     void stop(int signal) {
         if (pid_ <= 0) return;
         kill(pid_, signal);
+        reap();
+    }
+
+  private:
+    // Reaps the program (SIGKILL after 5 s); its wait status, or -1 when it
+    // had to be killed.
+    int reap() {
         int status = 0;
         if (!transport::testing::eventually(
                 [&] { return waitpid(pid_, &status, WNOHANG) == pid_; })) {
             kill(pid_, SIGKILL);
             waitpid(pid_, &status, 0);
+            status = -1;
         }
         pid_ = -1;
+        return status;
     }
 
-  private:
     std::string name_;
     pid_t pid_ = -1;
     int stdout_ = -1;

@@ -5,6 +5,7 @@
 
 #include <android/binder_ibinder.h>
 
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -41,5 +42,9 @@ class TransactionRecorder {
     mutable std::mutex mutex_;
     std::vector<RecordedTransaction> transactions_;
 };
+
+// How many bytes, token included, the first request that `call` hands over
+// holds (0 when it makes none).
+size_t requestBytesOf(const std::function<void()>& call);
 
 }  // namespace binder_ndk::testing
