@@ -2,7 +2,7 @@
 // SOCK_SEQPACKET limit of the same bytes in the same run (a child process
 // that answers every packet with a packet of the reply's size):
 // - oosInform (no argument, no result) beside a raw ping-pong of its request
-//   and reply;
+//   and reply, and beside the runtime's transaction of the same request;
 // - getExtensionWlxAGnss (a binder as result) beside a raw ping-pong of its
 //   request and reply, object table entry included;
 // - gnssLocationBatchingCb with 1000 locations (about 96 KB) to a callback in
@@ -11,7 +11,9 @@
 //   transport sends two fragments) and the status reply.
 
 #include <aidl/vendor/wlx/gnss/IWlxFlpServiceCallback.h>
+#include <aidl/vendor/wlx/gnss/IWlxAGnss.h>
 #include <aidl/vendor/wlx/gnss/IWlxGnss.h>
+#include <aidl/vendor/wlx/gnss/IWlxRilInfoMonitor.h>
 #include <android/binder_manager.h>
 #include <android/binder_parcel_utils.h>
 #include <benchmark/benchmark.h>
@@ -99,6 +101,23 @@ void BM_OosInform_RawPingPong(benchmark::State& state) {
     rawPingPong(state, request, kFrameBytes + kStatusBytes);
 }
 BENCHMARK(BM_OosInform_RawPingPong)->UseRealTime();
+
+// The runtime's own floor: the same request through AIBinder_transact, no
+// generated code on this side.
+void BM_OosInform_RuntimeTransact(benchmark::State& state) {
+    Setup& s = setup();
+    if (!s.ok()) return state.SkipWithError("no server");
+    SpAIBinder binder = s.ril->asBinder();
+    for (auto _ : state) {
+        ndk::ScopedAParcel in, out;
+        AIBinder_prepareTransaction(binder.get(), in.getR());
+        if (AIBinder_transact(binder.get(), IWlxRilInfoMonitor::TRANSACTION_oosInform, in.getR(),
+                              out.getR(), FLAG_PRIVATE_VENDOR) != STATUS_OK) {
+            return state.SkipWithError("call failed");
+        }
+    }
+}
+BENCHMARK(BM_OosInform_RuntimeTransact)->UseRealTime();
 
 void BM_GetExtensionWlxAGnss(benchmark::State& state) {
     Setup& s = setup();

@@ -3,6 +3,7 @@
 // Calls any method of the package with default values: each argument
 // value-initialised, each result pointing at a local.
 
+#include <android/binder_auto_utils.h>
 #include <android/binder_status.h>
 
 #include <tuple>
