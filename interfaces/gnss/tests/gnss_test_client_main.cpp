@@ -62,6 +62,8 @@ TEST(GnssClient, EveryExtensionTakesItsCallbackAndCallsItBackOnce) {
             callWithCallback(service.get(), &I##S::reg, std::shared_ptr<I##C>(callback));     \
         EXPECT_TRUE(s.isOk()) << s.getDescription();                                          \
         testing::Mock::VerifyAndClearExpectations(callback.get());                            \
+        /* The server may hold the callback's binder beyond this process's end. */            \
+        testing::Mock::AllowLeak(callback.get());                                             \
     }
     GNSS_EXTENSIONS_WITH_CALLBACK(GNSS_CALL_EXTENSION)
 #undef GNSS_CALL_EXTENSION
