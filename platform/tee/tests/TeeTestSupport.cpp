@@ -1,8 +1,11 @@
 #include "TeeTestSupport.h"
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +13,7 @@
 #include <iterator>
 #include <random>
 #include <stdexcept>
+#include <thread>
 
 #include "tvex/tee_control.h"
 
@@ -131,8 +135,21 @@ int RunInChild(void (*body)(void*), void* arg) {
         body(arg);
         _exit(0);
     }
+    // A child that hangs is killed after kChildTimeout rather than holding the test.
+    constexpr auto kChildTimeout = std::chrono::seconds(120);
+    const auto deadline = std::chrono::steady_clock::now() + kChildTimeout;
     int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return -1;
+    for (;;) {
+        const pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid) break;
+        if (done < 0 && errno != EINTR) return -1;
+        if (std::chrono::steady_clock::now() >= deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     if (WIFEXITED(status)) return WEXITSTATUS(status);
     return 128 + WTERMSIG(status);
 }

@@ -53,7 +53,8 @@ std::string TestKeyPath(int bits);
 Bytes TestKeyModulus(int bits);
 Bytes TestKeyExponent(int bits);
 
-// Runs `body` in a forked child; answers its exit status (or 128 + signal).
+// Runs `body` in a forked child; answers its exit status (or 128 + signal),
+// -1 when it cannot be started or is killed after two minutes.
 int RunInChild(void (*body)(void*), void* arg);
 
 }  // namespace tee_test
