@@ -1,6 +1,7 @@
 // vaultra-host --tee-dir DIR [--reboot] SCRIPT
 //
-// One load of the variable application over the TEE stand-in's directory
+// One load of the variable application's shared library (the one beside
+// this program) by the TEE stand-in's loader over the stand-in's directory
 // DIR, driven by SCRIPT (see tee/vaultra/README.md). With --reboot the load
 // is the first of a new boot; without it, it is another load in the boot
 // the directory's fuses record. Exit status 0 when every line ran as
@@ -11,8 +12,10 @@
 #include <iterator>
 #include <string>
 
-#include "AppLoad.h"
+#include <filesystem>
+
 #include "HostScript.h"
+#include "tvex/ta_loader.h"
 #include "tvex/tee_control.h"
 
 namespace {
@@ -20,6 +23,14 @@ namespace {
 int Usage() {
     fprintf(stderr, "usage: vaultra-host --tee-dir DIR [--reboot] SCRIPT\n");
     return 2;
+}
+
+// The application library installed beside this program.
+std::string ApplicationLibrary() {
+    std::error_code error;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return VAULTRA_LIBRARY_NAME;
+    return (self.parent_path() / VAULTRA_LIBRARY_NAME).string();
 }
 
 }  // namespace
@@ -51,7 +62,17 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (reboot) tee_ctl_reboot();
-    MarkAppLoaded();
-    const vaultra_test::NwClient client;
-    return vaultra_host::RunScript(script, client, stdout, stderr);
+    const std::string library = ApplicationLibrary();
+    tee_ta* ta = nullptr;
+    if (tee_ta_load(library.c_str(), &ta) != 0) {
+        fprintf(stderr, "vaultra-host: cannot load %s: %s\n", library.c_str(), tee_ta_last_error());
+        return 2;
+    }
+    int result;
+    {
+        const vaultra_test::NwClient client(vaultra_test::LoaderTransport(ta));
+        result = vaultra_host::RunScript(script, client, stdout, stderr);
+    }
+    tee_ta_unload(ta);
+    return result;
 }
