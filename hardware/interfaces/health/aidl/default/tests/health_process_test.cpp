@@ -136,7 +136,8 @@ TEST_F(HealthProcessTest, AKilledClientLeavesTheMapAndIsToldNothingMore) {
     // The dead client's links are gone with it: unlinking them is not worth a line.
     EXPECT_FALSE(log.ContainsText("Cannot unlink to death"));
 
-    survivor.TakeAll("info");
+    // Its registration's reading is oneway and may still be on its way: wait for it.
+    EXPECT_EQ(survivor.Take("info"), "info 50");
     tree()->Write("battery", "capacity", "61\n");
     EXPECT_EQ(survivor.Ask("update"), "update 0 0");
     EXPECT_EQ(survivor.Take("info"), "info 61");
