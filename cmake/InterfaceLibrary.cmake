@@ -125,9 +125,11 @@ function(wv_add_aidl_library package)
     set(outputs)
     set(sources)
     foreach(aidl IN LISTS aidl_files)
-        get_filename_component(stem "${aidl}" NAME_WE)
         file(STRINGS "${aidl}" decl
              REGEX "^[ \t]*(@[^ \t]+[ \t]+)*(oneway[ \t]+)?(interface|parcelable|enum)[ \t]")
+        # idlc names its outputs after the declared type, not the file.
+        string(REGEX MATCH "(interface|parcelable|enum)[ \t]+([A-Za-z_][A-Za-z0-9_]*)" named "${decl}")
+        set(stem "${CMAKE_MATCH_2}")
         if(decl MATCHES "interface[ \t]")
             string(REGEX REPLACE "^I" "" base "${stem}")
             foreach(header I${base} Bp${base} Bn${base})

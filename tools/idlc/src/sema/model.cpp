@@ -259,14 +259,11 @@ const ast::Package* Model::Finish(std::unique_ptr<ast::Package> pkg) {
 }
 
 bool Model::CheckAidlFile(const ast::File& file) {
-    // One type per file, named after it, so that a qualified name finds it.
-    size_t slash = file.path.rfind('/');
-    std::string stem = file.path.substr(slash == std::string::npos ? 0 : slash + 1);
-    stem.resize(stem.size() - 5);
-    if (file.decls.size() != 1 || file.decls[0]->name != stem) {
+    // One type per file; types are found by their declared names across the
+    // package's files, so the file's own name is free.
+    if (file.decls.size() != 1) {
         diags_.Error(file.path, file.decls.empty() ? 1 : file.decls.back()->line,
-                     "an .aidl file declares exactly one type, named after the file ('" + stem +
-                         "')");
+                     "an .aidl file declares exactly one type");
         return false;
     }
     return true;
